@@ -1,0 +1,108 @@
+#include "platforma/fajl.h"
+
+#include "platforma/greske.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string procitaj_fajl(const std::string& ime)
+{
+    int fd = ::open(ime.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw greska_fajla::ne_otvara(ime);
+    struct stat st {};
+    std::string sadrzaj;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        sadrzaj.reserve(static_cast<std::size_t>(st.st_size));
+    char bafer[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, bafer, sizeof bafer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            ::close(fd);
+            throw greska_fajla::ne_otvara(ime);
+        }
+        if (n == 0)
+            break;
+        sadrzaj.append(bafer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return sadrzaj;
+}
+
+struct izlazni_fajl::stanje {
+    QSaveFile fajl;
+    std::string bafer;
+    bool pokvaren = false;
+};
+
+izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>())
+{
+    s_->fajl.setFileName(QFile::decodeName(QByteArray::fromStdString(ime)));
+    s_->fajl.setDirectWriteFallback(true);
+    if (!s_->fajl.open(QIODevice::WriteOnly))
+        throw greska_fajla::ne_kreira(ime);
+    s_->bafer.reserve(1 << 16);
+}
+
+izlazni_fajl::~izlazni_fajl()
+{
+    if (s_ && s_->fajl.isOpen())
+        s_->fajl.cancelWriting();
+}
+
+void izlazni_fajl::isprazni_bafer()
+{
+    if (s_->bafer.empty())
+        return;
+    qint64 n = s_->fajl.write(s_->bafer.data(), static_cast<qint64>(s_->bafer.size()));
+    bool ceo = n == static_cast<qint64>(s_->bafer.size());
+    s_->bafer.clear();
+    if (!ceo) {
+        s_->pokvaren = true;
+        s_->fajl.cancelWriting();
+        throw greska_fajla::pisanje();
+    }
+}
+
+void izlazni_fajl::pisi(std::string_view bajtovi)
+{
+    if (s_->pokvaren)
+        throw greska_fajla::pisanje();
+    if (s_->bafer.size() + bajtovi.size() > (1u << 16))
+        isprazni_bafer();
+    if (bajtovi.size() >= (1u << 16)) {
+        qint64 n = s_->fajl.write(bajtovi.data(), static_cast<qint64>(bajtovi.size()));
+        if (n != static_cast<qint64>(bajtovi.size())) {
+            s_->pokvaren = true;
+            s_->fajl.cancelWriting();
+            throw greska_fajla::pisanje();
+        }
+        return;
+    }
+    s_->bafer.append(bajtovi);
+}
+
+void izlazni_fajl::zavrsi()
+{
+    if (s_->pokvaren)
+        throw greska_fajla::pisanje();
+    isprazni_bafer();
+    if (!s_->fajl.commit()) {
+        s_->pokvaren = true;
+        throw greska_fajla::pisanje();
+    }
+}
+
+void zapisi_fajl(const std::string& ime, std::string_view sadrzaj)
+{
+    izlazni_fajl f(ime);
+    f.pisi(sadrzaj);
+    f.zavrsi();
+}

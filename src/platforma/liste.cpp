@@ -1,0 +1,348 @@
+#include "platforma/liste.h"
+
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+// ---- tekst_linije ----------------------------------------------------------
+
+std::string tekst_linije::linija(int i) const
+{
+    return std::string(pogled(i));
+}
+
+std::string_view tekst_linije::pogled(int i) const
+{
+    if (i < 0 || i >= broj())
+        return {};
+    std::string_view l = s_.linija(static_cast<std::size_t>(i));
+    return l.substr(0, std::min(l.size(), najduza_procitana_linija));
+}
+
+std::string_view tekst_linije::cela_linija(int i) const
+{
+    if (i < 0 || i >= broj())
+        return {};
+    return s_.linija(static_cast<std::size_t>(i));
+}
+
+void tekst_linije::umetni(int i, std::string_view s)
+{
+    i = std::clamp(i, 0, broj());
+    s_.umetni(static_cast<std::size_t>(i), s);
+}
+
+void tekst_linije::obrisi(int i)
+{
+    if (i >= 0 && i < broj())
+        s_.obrisi(static_cast<std::size_t>(i));
+}
+
+void tekst_linije::postavi(int i, std::string_view s)
+{
+    if (i >= 0 && i < broj())
+        s_.zameni(static_cast<std::size_t>(i), s);
+}
+
+void tekst_linije::dodeli(const tekst_linije& drugi)
+{
+    if (&drugi == this)
+        return;
+    skladiste_linija novo;
+    std::size_t bajtova = 0;
+    for (int i = 0; i < drugi.broj(); ++i)
+        bajtova += drugi.s_.linija(static_cast<std::size_t>(i)).size();
+    novo.rezervisi(static_cast<std::size_t>(drugi.broj()), bajtova);
+    for (int i = 0; i < drugi.broj(); ++i)
+        novo.dodaj(drugi.s_.linija(static_cast<std::size_t>(i)));
+    s_ = std::move(novo);
+}
+
+void tekst_linije::postavi_tekst(std::string_view tekst)
+{
+    s_.ucitaj_bajtove(std::string(tekst.substr(0, tekst.find('\0'))));
+}
+
+void tekst_linije::ucitaj_iz_fajla(const std::string& ime)
+{
+    s_.ucitaj_bajtove(procitaj_fajl(ime));
+}
+
+void tekst_linije::zapamti_u_fajl(const std::string& ime) const
+{
+    izlazni_fajl f(ime);
+    for (std::size_t i = 0; i < s_.broj(); ++i) {
+        f.pisi(s_.linija(i));
+        f.pisi("\r\n");
+    }
+    f.zavrsi();
+}
+
+// ---- lista_stavki ----------------------------------------------------------
+
+void lista_stavki::provera(int i) const
+{
+    if (i < 0 || i >= broj())
+        throw greska_liste::van_granica(i);
+}
+
+std::string lista_stavki::tekst(int i) const
+{
+    provera(i);
+    return tekst_bez_provere(i);
+}
+
+void lista_stavki::izaberi(int i)
+{
+    int novi = (i >= 0 && i < broj()) ? i : -1;
+    if (novi == izabran_)
+        return;
+    izabran_ = novi;
+    if (posmatrac_)
+        posmatrac_->promenjen_izbor(izabran_);
+}
+
+// The selected item keeps its selection when items come in or go before it.
+void lista_stavki::posle_umetanja_na(int i)
+{
+    if (izabran_ >= i && izabran_ >= 0)
+        ++izabran_;
+}
+
+void lista_stavki::posle_brisanja_na(int i)
+{
+    if (izabran_ == i)
+        izabran_ = -1;
+    else if (izabran_ > i)
+        --izabran_;
+}
+
+void lista_stavki::posle_praznjenja()
+{
+    izabran_ = -1;
+}
+
+// ---- lista_linija ----------------------------------------------------------
+
+void lista_linija::proveri_duzinu(std::string_view s)
+{
+    if (s.size() > najduza_stavka)
+        throw greska_duzine::predugacak_red(s.size());
+}
+
+std::string_view lista_linija::pogled(int i) const
+{
+    provera(i);
+    return s_.linija(static_cast<std::size_t>(i));
+}
+
+void lista_linija::dodaj(std::string_view s)
+{
+    umetni(broj(), s);
+}
+
+void lista_linija::umetni(int i, std::string_view s)
+{
+    if (i < 0 || i > broj())
+        throw greska_liste::van_granica(i);
+    proveri_duzinu(s);
+    if (posmatrac_)
+        posmatrac_->pre_umetanja(i, i);
+    s_.umetni(static_cast<std::size_t>(i), s);
+    posle_umetanja_na(i);
+    if (posmatrac_)
+        posmatrac_->posle_umetanja();
+}
+
+void lista_linija::obrisi(int i)
+{
+    provera(i);
+    if (posmatrac_)
+        posmatrac_->pre_brisanja(i, i);
+    s_.obrisi(static_cast<std::size_t>(i));
+    posle_brisanja_na(i);
+    if (posmatrac_)
+        posmatrac_->posle_brisanja();
+}
+
+void lista_linija::postavi(int i, std::string_view s)
+{
+    provera(i);
+    proveri_duzinu(s);
+    s_.zameni(static_cast<std::size_t>(i), s);
+    if (posmatrac_)
+        posmatrac_->promenjena(i);
+}
+
+void lista_linija::isprazni()
+{
+    if (posmatrac_)
+        posmatrac_->pre_resetovanja();
+    s_.isprazni();
+    posle_praznjenja();
+    if (posmatrac_)
+        posmatrac_->posle_resetovanja();
+}
+
+void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
+{
+    skladiste_linija novo;
+    novo.ucitaj_bajtove(std::move(sadrzaj));
+    for (std::size_t i = 0; i < novo.broj(); ++i)
+        proveri_duzinu(novo.linija(i));
+    if (posmatrac_)
+        posmatrac_->pre_resetovanja();
+    s_ = std::move(novo);
+    posle_praznjenja();
+    if (posmatrac_)
+        posmatrac_->posle_resetovanja();
+}
+
+void lista_linija::ucitaj_iz_fajla(const std::string& ime)
+{
+    ucitaj_bajtove(procitaj_fajl(ime));
+}
+
+void lista_linija::zapamti_u_fajl(const std::string& ime) const
+{
+    izlazni_fajl f(ime);
+    for (std::size_t i = 0; i < s_.broj(); ++i) {
+        f.pisi(s_.linija(i));
+        f.pisi("\r\n");
+    }
+    f.zavrsi();
+}
+
+void lista_linija::pocni_punjenje()
+{
+    if (posmatrac_)
+        posmatrac_->pre_resetovanja();
+    puni_se_ = true;
+}
+
+void lista_linija::dodaj_pri_punjenju(std::string_view s)
+{
+    if (!puni_se_) {
+        dodaj(s);
+        return;
+    }
+    proveri_duzinu(s);
+    s_.dodaj(s);
+}
+
+void lista_linija::zavrsi_punjenje()
+{
+    if (!puni_se_)
+        return;
+    puni_se_ = false;
+    if (posmatrac_)
+        posmatrac_->posle_resetovanja();
+}
+
+// ---- lista_pozicija --------------------------------------------------------
+
+namespace {
+constexpr std::uint32_t drugi_tekst = 0x80000000u;
+
+// The number whose u_tekst is exactly s, or 0 when s is no such text.
+std::uint32_t kanonski_broj(std::string_view s)
+{
+    if (s.empty() || s.size() > 10 || s[0] < '1' || s[0] > '9')
+        return 0;
+    std::uint64_t v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9')
+            return 0;
+        v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    return v < drugi_tekst ? static_cast<std::uint32_t>(v) : 0;
+}
+}  // namespace
+
+std::uint32_t lista_pozicija::kod(std::string_view s)
+{
+    if (s.empty())
+        return 0;
+    if (std::uint32_t b = kanonski_broj(s))
+        return b;
+    ostali_.emplace_back(s);
+    return drugi_tekst | static_cast<std::uint32_t>(ostali_.size() - 1);
+}
+
+std::string lista_pozicija::tekst_bez_provere(int i) const
+{
+    std::uint32_t k = kodovi_[static_cast<std::size_t>(i)];
+    if (k == 0)
+        return {};
+    if (k & drugi_tekst)
+        return ostali_[k & ~drugi_tekst];
+    char bafer[12];
+    auto r = std::to_chars(bafer, bafer + sizeof bafer, k);
+    return std::string(bafer, r.ptr);
+}
+
+void lista_pozicija::dodaj(std::string_view s)
+{
+    umetni(broj(), s);
+}
+
+void lista_pozicija::umetni(int i, std::string_view s)
+{
+    if (i < 0 || i > broj())
+        throw greska_liste::van_granica(i);
+    std::uint32_t k = kod(s);
+    if (posmatrac_)
+        posmatrac_->pre_umetanja(i, i);
+    kodovi_.insert(kodovi_.begin() + i, k);
+    posle_umetanja_na(i);
+    if (posmatrac_)
+        posmatrac_->posle_umetanja();
+}
+
+void lista_pozicija::obrisi(int i)
+{
+    provera(i);
+    if (posmatrac_)
+        posmatrac_->pre_brisanja(i, i);
+    kodovi_.erase(kodovi_.begin() + i);
+    posle_brisanja_na(i);
+    if (posmatrac_)
+        posmatrac_->posle_brisanja();
+}
+
+void lista_pozicija::postavi(int i, std::string_view s)
+{
+    provera(i);
+    kodovi_[static_cast<std::size_t>(i)] = kod(s);
+    if (posmatrac_)
+        posmatrac_->promenjena(i);
+}
+
+void lista_pozicija::isprazni()
+{
+    if (posmatrac_)
+        posmatrac_->pre_resetovanja();
+    kodovi_.clear();
+    kodovi_.shrink_to_fit();
+    ostali_.clear();
+    posle_praznjenja();
+    if (posmatrac_)
+        posmatrac_->posle_resetovanja();
+}
+
+void lista_pozicija::dodaj_brojeve(int od, int do_)
+{
+    if (do_ < od)
+        return;
+    int staro = broj();
+    if (posmatrac_)
+        posmatrac_->pre_umetanja(staro, staro + (do_ - od));
+    kodovi_.reserve(kodovi_.size() + static_cast<std::size_t>(do_ - od) + 1);
+    for (long long b = od; b <= do_; ++b)
+        kodovi_.push_back(b >= 1 ? static_cast<std::uint32_t>(b) : kod(std::to_string(b)));
+    if (posmatrac_)
+        posmatrac_->posle_umetanja();
+}

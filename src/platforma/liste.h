@@ -1,0 +1,161 @@
+// The line lists of the program, without any window behind them.
+//
+//  tekst_linije  the lines of a multi-line text field or of a hidden scratch
+//                buffer: lenient reads, at most 4096 characters read back.
+//  lista_stavki  the items of a list box with its selection: strict reads
+//                ("List index out of bounds (%d)"), and an observer through
+//                which a view follows every change cheaply.
+//      lista_linija    items are arbitrary lines (the entry list `linije`);
+//                      each holds at most 4095 characters.
+//      lista_pozicija  items are labels, the decimal text of a number, kept
+//                      as numbers (the position lists).
+#pragma once
+
+#include "platforma/skladiste.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Longest line a text field or scratch buffer hands back.
+inline constexpr std::size_t najduza_procitana_linija = 4096;
+// Longest item of the entry list.
+inline constexpr std::size_t najduza_stavka = 4095;
+
+class tekst_linije {
+public:
+    int broj() const { return static_cast<int>(s_.broj()); }
+    // Outside the list: an empty line. Inside: at most its first 4096 characters.
+    std::string linija(int i) const;
+    // The same without copying; valid until the list changes.
+    std::string_view pogled(int i) const;
+    // The whole line, uncut (for the view that shows the field).
+    std::string_view cela_linija(int i) const;
+
+    void isprazni() { s_.isprazni(); }
+    void dodaj(std::string_view s) { s_.dodaj(s); }
+    void umetni(int i, std::string_view s);   // i clamped to 0..broj()
+    void obrisi(int i);                       // outside: nothing happens
+    void postavi(int i, std::string_view s);  // outside: nothing happens
+    void dodeli(const tekst_linije& drugi);   // content replaced by a copy
+
+    // The field's text as one string: every line followed by CR LF.
+    std::string tekst() const { return s_.spojeno_crlf(); }
+    // Replaces the lines by those of the text; an empty remainder after a
+    // final line break is no line.
+    void postavi_tekst(std::string_view tekst);
+
+    // "Cannot open file %s"; lines split at CR LF, CR or LF; NUL ends the text.
+    void ucitaj_iz_fajla(const std::string& ime);
+    // Every line plus CR LF; "Cannot create file %s", "Stream write error".
+    void zapamti_u_fajl(const std::string& ime) const;
+
+    void rezervisi(std::size_t linija, std::size_t bajtova) { s_.rezervisi(linija, bajtova); }
+    std::size_t zauzeto() const { return s_.zauzeto(); }
+
+private:
+    skladiste_linija s_;
+};
+
+// What a view of a list box is told. Every change is announced before and
+// after it happens, so that a model can wrap it in begin/end calls.
+class posmatrac_liste {
+public:
+    virtual ~posmatrac_liste() = default;
+    virtual void pre_umetanja(int od, int do_) = 0;   // rows od..do_ come in
+    virtual void posle_umetanja() = 0;
+    virtual void pre_brisanja(int od, int do_) = 0;   // rows od..do_ go
+    virtual void posle_brisanja() = 0;
+    virtual void pre_resetovanja() = 0;               // everything changes
+    virtual void posle_resetovanja() = 0;
+    virtual void promenjena(int i) = 0;               // row i has new text
+    virtual void promenjen_izbor(int izabran) = 0;
+};
+
+class lista_stavki {
+public:
+    virtual ~lista_stavki() = default;
+
+    virtual int broj() const = 0;
+    // "List index out of bounds (%d)" outside the list.
+    std::string tekst(int i) const;
+    // Unchecked read for views: i must be inside the list.
+    virtual std::string tekst_bez_provere(int i) const = 0;
+
+    // The selected index, -1 for none.
+    int izabran() const { return izabran_; }
+    // An index outside the list selects nothing; no click runs.
+    void izaberi(int i);
+
+    void postavi_posmatraca(posmatrac_liste* p) { posmatrac_ = p; }
+
+protected:
+    void provera(int i) const;
+    // Selection bookkeeping for the derived lists' changes.
+    void posle_umetanja_na(int i);
+    void posle_brisanja_na(int i);
+    void posle_praznjenja();
+    posmatrac_liste* posmatrac_ = nullptr;
+
+private:
+    int izabran_ = -1;
+};
+
+class lista_linija : public lista_stavki {
+public:
+    int broj() const override { return static_cast<int>(s_.broj()); }
+    std::string tekst_bez_provere(int i) const override { return std::string(s_.linija(static_cast<std::size_t>(i))); }
+    // Checked view of an item without copying; valid until the list changes.
+    std::string_view pogled(int i) const;
+
+    // Lines longer than 4095 characters are refused with a clear message
+    // and leave the list as it was.
+    void dodaj(std::string_view s);
+    void umetni(int i, std::string_view s);   // "List index out of bounds" outside 0..broj()
+    void obrisi(int i);                       // "List index out of bounds" outside
+    void postavi(int i, std::string_view s);  // keeps the selection
+    void isprazni();
+
+    // Replaces the whole content by the lines of a file's bytes (split as a
+    // loaded file is). Refuses, before changing anything, a content with a
+    // line over 4095 characters.
+    void ucitaj_bajtove(std::string&& sadrzaj);
+    void ucitaj_iz_fajla(const std::string& ime);
+    void zapamti_u_fajl(const std::string& ime) const;
+
+    // Batch filling without a view update per line; ends with one reset.
+    void pocni_punjenje();
+    void dodaj_pri_punjenju(std::string_view s);
+    void zavrsi_punjenje();
+
+    std::size_t zauzeto() const { return s_.zauzeto(); }
+
+private:
+    static void proveri_duzinu(std::string_view s);
+    skladiste_linija s_;
+    bool puni_se_ = false;
+};
+
+class lista_pozicija : public lista_stavki {
+public:
+    int broj() const override { return static_cast<int>(kodovi_.size()); }
+    std::string tekst_bez_provere(int i) const override;
+
+    void dodaj(std::string_view s);
+    void umetni(int i, std::string_view s);
+    void obrisi(int i);
+    void postavi(int i, std::string_view s);
+    void isprazni();
+    // Appends the labels od..do_ in one step (numbering after a load).
+    void dodaj_brojeve(int od, int do_);
+
+    std::size_t zauzeto() const { return kodovi_.capacity() * sizeof(std::uint32_t); }
+
+private:
+    // 0: the empty text; 1..2^31-1: that number's decimal text; with the top
+    // bit set: an index into `ostali_` for any other text.
+    std::uint32_t kod(std::string_view s);
+    std::vector<std::uint32_t> kodovi_;
+    std::vector<std::string> ostali_;
+};

@@ -1,0 +1,137 @@
+#include "platforma/skladiste.h"
+
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+void skladiste_linija::isprazni()
+{
+    arena_.clear();
+    arena_.shrink_to_fit();
+    refs_.clear();
+    refs_.shrink_to_fit();
+    glava_ = 0;
+    zivo_ = 0;
+}
+
+void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
+{
+    refs_.reserve(refs_.size() + linija);
+    arena_.reserve(arena_.size() + bajtova);
+}
+
+skladiste_linija::ref skladiste_linija::upisi(std::string_view s)
+{
+    if (s.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("linija preko 4 GiB");
+    ref r{arena_.size(), static_cast<std::uint32_t>(s.size())};
+    const char* a = arena_.data();
+    if (!s.empty() && s.data() >= a && s.data() < a + arena_.size()) {
+        // The text lies in our own arena, which may move while it grows.
+        std::size_t od = static_cast<std::size_t>(s.data() - a);
+        arena_.reserve(arena_.size() + s.size());
+        arena_.append(arena_, od, s.size());
+    } else {
+        arena_.append(s);
+    }
+    zivo_ += s.size();
+    return r;
+}
+
+void skladiste_linija::dodaj(std::string_view s)
+{
+    refs_.push_back(upisi(s));
+}
+
+void skladiste_linija::umetni(std::size_t i, std::string_view s)
+{
+    ref r = upisi(s);
+    if (i == 0 && glava_ > 0) {
+        refs_[--glava_] = r;
+        return;
+    }
+    refs_.insert(refs_.begin() + static_cast<std::ptrdiff_t>(glava_ + i), r);
+}
+
+void skladiste_linija::obrisi(std::size_t i)
+{
+    zivo_ -= refs_[glava_ + i].duz;
+    if (i == 0) {
+        ++glava_;
+        if (glava_ == refs_.size()) {
+            refs_.clear();
+            arena_.clear();
+            glava_ = 0;
+            zivo_ = 0;
+        }
+    } else if (glava_ + i + 1 == refs_.size()) {
+        refs_.pop_back();
+    } else {
+        refs_.erase(refs_.begin() + static_cast<std::ptrdiff_t>(glava_ + i));
+    }
+    mozda_sazmi();
+}
+
+void skladiste_linija::zameni(std::size_t i, std::string_view s)
+{
+    ref r = upisi(s);
+    zivo_ -= refs_[glava_ + i].duz;
+    refs_[glava_ + i] = r;
+    mozda_sazmi();
+}
+
+// Replaced and deleted lines leave dead bytes behind; once they outweigh the
+// live ones the arena is rewritten, which keeps every change amortised O(1).
+void skladiste_linija::mozda_sazmi()
+{
+    if (arena_.size() < (1u << 20) || arena_.size() / 2 < zivo_)
+        return;
+    std::string nova;
+    nova.reserve(zivo_);
+    std::vector<ref> novi;
+    novi.reserve(broj());
+    for (std::size_t k = glava_; k < refs_.size(); ++k) {
+        novi.push_back(ref{nova.size(), refs_[k].duz});
+        nova.append(arena_, refs_[k].poc, refs_[k].duz);
+    }
+    arena_ = std::move(nova);
+    refs_ = std::move(novi);
+    glava_ = 0;
+}
+
+void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
+{
+    isprazni();
+    std::size_t kraj = sadrzaj.size();
+    if (const void* nul = std::memchr(sadrzaj.data(), '\0', sadrzaj.size()))
+        kraj = static_cast<std::size_t>(static_cast<const char*>(nul) - sadrzaj.data());
+    sadrzaj.resize(kraj);
+    arena_ = std::move(sadrzaj);
+    const char* p = arena_.data();
+    std::size_t i = 0;
+    while (i < kraj) {
+        std::size_t poc = i;
+        while (i < kraj && p[i] != '\r' && p[i] != '\n')
+            ++i;
+        if (i - poc > std::numeric_limits<std::uint32_t>::max())
+            throw std::length_error("linija preko 4 GiB");
+        refs_.push_back(ref{poc, static_cast<std::uint32_t>(i - poc)});
+        zivo_ += i - poc;
+        if (i < kraj) {
+            if (p[i] == '\r' && i + 1 < kraj && p[i + 1] == '\n')
+                ++i;
+            ++i;
+        }
+    }
+}
+
+std::string skladiste_linija::spojeno_crlf() const
+{
+    std::string s;
+    s.reserve(zivo_ + 2 * broj());
+    for (std::size_t k = glava_; k < refs_.size(); ++k) {
+        s.append(arena_, refs_[k].poc, refs_[k].duz);
+        s += "\r\n";
+    }
+    return s;
+}

@@ -1,0 +1,37 @@
+// The editor window's controls that hold the document and its work space,
+// as plain data. The window draws these same objects; the format modules
+// reach them here, so they run, are tested and measured without a display.
+#pragma once
+
+#include "platforma/liste.h"
+
+#include <cstdint>
+#include <functional>
+
+struct Tkontrole_editora {
+    lista_linija linije;               // the entry list, also the line screen
+    lista_pozicija lista_pozicijasrt;  // SRT panel's position list
+    lista_pozicija lista_pozicijasub;  // SUB panel's position list
+    tekst_linije memo_linija;          // text lines of the entry decoded last
+    tekst_linije memo_srt1;            // a whole SRT file while it is read or written
+    tekst_linije memo_srt2;            // one entry's text lines meanwhile
+
+    Tkontrole_editora()
+    {
+        lista_pozicijasrt.dodaj("");
+        lista_pozicijasub.dodaj("");
+    }
+};
+
+// The one set of controls, alive for the program's whole life.
+Tkontrole_editora& kontrole();
+
+// Shared by both kinds: empty the document (both position lists back to
+// their blank item, the entry list empty); count its entries.
+void obrisi_liste();
+std::int32_t broj_redova();
+
+// The window's progress service. Until a window fills the seam, progress
+// goes nowhere.
+void postavi_progres(int procenat);
+void postavi_uslugu_progresa(std::function<void(int)> usluga);

@@ -1,0 +1,67 @@
+// The SRT format: time values, encoded entry lines, the file reader and
+// writer, entry editing, and the SRT twins of the position operations.
+#pragma once
+
+#include "platforma/liste.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A whole-second time of day as a fraction of a day, plus milliseconds.
+struct Tsrt_vreme {
+    double vreme = 0.0;
+    std::int32_t milisekunde = 0;
+};
+
+// ---- time values -----------------------------------------------------------
+std::string srt_u_prikaz(std::string_view zapis);   // HHMMSSmmm -> HH:MM:SS,mmm
+std::string srt_u_zapis(std::string_view prikaz);   // HH:MM:SS,mmm -> HHMMSSmmm
+Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis);
+std::string srt_vreme_u_zapis(Tsrt_vreme v);
+Tsrt_vreme srt_prikaz_u_vreme(std::string_view prikaz);
+std::string srt_vreme_u_prikaz(Tsrt_vreme v);
+Tsrt_vreme srt_saberi(Tsrt_vreme a, Tsrt_vreme b);
+Tsrt_vreme srt_oduzmi(Tsrt_vreme a, Tsrt_vreme b);
+// The time-of-day text HH:MM:SS of a day fraction (the writer uses it too).
+std::string srt_dan_u_tekst(double vreme);
+
+// ---- entry lines -----------------------------------------------------------
+// A decoded entry. `tekst` refers to a line list it does not own: after a
+// decode it is memo_linija, refilled by the next decode of either kind.
+struct Tsrt_red {
+    const tekst_linije* tekst = nullptr;
+    Tsrt_vreme pocetak;
+    Tsrt_vreme kraj;
+};
+
+inline constexpr std::string_view srt_prazan_red = "000000000-000000000-";
+
+Tsrt_red srt_procitaj_red(std::string_view red);
+std::string srt_napisi_red(const Tsrt_red& red);
+Tsrt_vreme srt_pocetak_reda(std::string_view red);
+Tsrt_vreme srt_kraj_reda(std::string_view red);
+std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t);
+std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t);
+std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije);
+
+// ---- positions -------------------------------------------------------------
+std::int32_t srt_pozicija();
+std::int32_t srt_memorija();
+void srt_ubaci_red();
+void srt_izbrisi_red();
+
+// ---- files -----------------------------------------------------------------
+void srt_ucitaj_fajl(const std::string& ime_fajla);
+void srt_zapamti_fajl(const std::string& ime_fajla);
+
+// ---- entry editing ---------------------------------------------------------
+Tsrt_vreme srt_pocetno_vreme(std::int32_t k);
+Tsrt_vreme srt_krajnje_vreme(std::int32_t k);
+const tekst_linije& srt_tekst(std::int32_t k);
+void srt_postavi_pocetak(std::int32_t k, Tsrt_vreme t);
+void srt_postavi_kraj(std::int32_t k, Tsrt_vreme t);
+void srt_postavi_tekst(std::int32_t k, const tekst_linije& linije);
+
+// Display operations (un_srt_prikaz.cpp, linked with the window only):
+// srt_prikazi_vremena, srt_prikazi_tekst, srt_prikazi_poziciju.

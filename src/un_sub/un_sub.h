@@ -1,0 +1,48 @@
+// The SUB format: entry lines, the file reader and writer, entry editing,
+// and the SUB twins of the position operations.
+#pragma once
+
+#include "platforma/liste.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A decoded entry. `tekst` refers to a line list it does not own: after a
+// decode it is memo_linija, refilled by the next decode of either kind.
+struct Tsub_red {
+    const tekst_linije* tekst = nullptr;
+    std::int32_t pocetak = 0;
+    std::int32_t kraj = 0;
+};
+
+inline constexpr std::string_view sub_prazan_red = "{0}{0}";
+
+Tsub_red sub_procitaj_red(std::string_view red);
+std::string sub_napisi_red(const Tsub_red& red);
+std::int32_t sub_pocetak_reda(std::string_view red);
+std::int32_t sub_kraj_reda(std::string_view red);
+std::string sub_zameni_pocetak(std::string_view red, std::int32_t frejm);
+std::string sub_zameni_kraj(std::string_view red, std::int32_t frejm);
+std::string sub_zameni_tekst(std::string_view red, const tekst_linije& linije);
+
+// ---- positions -------------------------------------------------------------
+std::int32_t sub_pozicija();
+std::int32_t sub_memorija();
+void sub_ubaci_red();
+void sub_izbrisi_red();
+
+// ---- files -----------------------------------------------------------------
+void sub_ucitaj_fajl(const std::string& ime_fajla);
+void sub_zapamti_fajl(const std::string& ime_fajla);
+
+// ---- entry editing ---------------------------------------------------------
+std::int32_t sub_pocetni_frejm(std::int32_t k);
+std::int32_t sub_krajnji_frejm(std::int32_t k);
+const tekst_linije& sub_tekst(std::int32_t k);
+void sub_postavi_pocetak(std::int32_t k, std::int32_t frejm);
+void sub_postavi_kraj(std::int32_t k, std::int32_t frejm);
+void sub_postavi_tekst(std::int32_t k, const tekst_linije& linije);
+
+// Display operations (un_sub_prikaz.cpp, linked with the window only):
+// sub_prikazi_vremena, sub_prikazi_tekst, sub_prikazi_poziciju.
