@@ -1,0 +1,109 @@
+// SUB entry lines: "{start}{end}" followed by the text lines joined by "|".
+#include "platforma/greske.h"
+#include "subtitle/kontrole.h"
+#include "un_str/un_str.h"
+#include "un_sub/un_sub.h"
+
+namespace {
+constexpr std::size_t nema = std::string_view::npos;
+
+// One frame of the line, read the way old files expect: with c the 1-based
+// place of the first "}" and o that of the first "{", at most c-2 characters
+// from place o+1 are read as the number. A line that starts with "{" gives
+// exactly the text between the braces; "x{12}{34}y" reads "12}" as 12.
+// Everything up to and including that "}" is then dropped from the line.
+std::int32_t uzmi_frejm(std::string_view& red)
+{
+    std::size_t z = red.find('}');
+    std::size_t c = z == nema ? 0 : z + 1;
+    std::size_t o = red.find('{');
+    std::size_t od = o == nema ? 0 : o + 1;   // 0-based start of the number
+    std::int32_t frejm = 0;
+    if (c >= 3 && od < red.size())
+        frejm = u_broj(red.substr(od, c - 2));
+    red.remove_prefix(c);
+    return frejm;
+}
+}  // namespace
+
+Tsub_red sub_procitaj_red(std::string_view red)
+{
+    tekst_linije& memo = kontrole().memo_linija;
+    memo.isprazni();
+    Tsub_red r;
+    r.pocetak = uzmi_frejm(red);
+    r.kraj = uzmi_frejm(red);
+    // One "|" right behind the frames is passed over; every further one
+    // separates two lines.
+    do {
+        if (!red.empty() && red.front() == '|')
+            red.remove_prefix(1);
+        std::size_t k = red.find('|');
+        memo.dodaj(red.substr(0, k));
+        red.remove_prefix(k == nema ? red.size() : k);
+    } while (red.find('|') != nema);
+    if (memo.broj() > 0 && memo.pogled(memo.broj() - 1).empty())
+        memo.obrisi(memo.broj() - 1);
+    r.tekst = &memo;
+    return r;
+}
+
+// A line the entry list cannot hold is refused here, before any caller has
+// changed anything, so the entry being edited and every list stay as they
+// were and the user can shorten the text and try again.
+std::string sub_napisi_red(const Tsub_red& red)
+{
+    std::string s = "{" + u_tekst(red.pocetak) + "}{" + u_tekst(red.kraj) + "}";
+    const int n = red.tekst ? red.tekst->broj() : 0;
+    std::size_t duzina = s.size();
+    for (int i = 0; i < n; ++i)
+        duzina += red.tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
+    if (duzina > najduza_stavka)
+        throw greska_duzine::predugacak_red(duzina);
+    s.reserve(duzina);
+    for (int i = 0; i < n; ++i) {
+        s.append(red.tekst->pogled(i));
+        if (i + 1 < n)
+            s += '|';
+    }
+    return s;
+}
+
+std::int32_t sub_pocetak_reda(std::string_view red)
+{
+    return sub_procitaj_red(red).pocetak;
+}
+
+std::int32_t sub_kraj_reda(std::string_view red)
+{
+    return sub_procitaj_red(red).kraj;
+}
+
+std::string sub_zameni_pocetak(std::string_view red, std::int32_t frejm)
+{
+    Tsub_red r = sub_procitaj_red(red);
+    r.pocetak = frejm;
+    return sub_napisi_red(r);
+}
+
+std::string sub_zameni_kraj(std::string_view red, std::int32_t frejm)
+{
+    Tsub_red r = sub_procitaj_red(red);
+    r.kraj = frejm;
+    return sub_napisi_red(r);
+}
+
+std::string sub_zameni_tekst(std::string_view red, const tekst_linije& linije)
+{
+    // The decode below refills memo_linija; new lines that live there are
+    // copied first so that they are not lost to it.
+    tekst_linije kopija;
+    const tekst_linije* nove = &linije;
+    if (nove == &kontrole().memo_linija) {
+        kopija.dodeli(linije);
+        nove = &kopija;
+    }
+    Tsub_red r = sub_procitaj_red(red);
+    r.tekst = nove;
+    return sub_napisi_red(r);
+}
