@@ -54,6 +54,9 @@ void srt_izbrisi_red();
 // ---- files -----------------------------------------------------------------
 void srt_ucitaj_fajl(const std::string& ime_fajla);
 void srt_zapamti_fajl(const std::string& ime_fajla);
+// deo/celo as a whole percent, rounded to the nearest, halves to even
+// (integer arithmetic: 23 of 40 gives 58). 0 when celo is not positive.
+int zaokruzen_procenat(long long deo, long long celo);
 
 // ---- entry editing ---------------------------------------------------------
 Tsrt_vreme srt_pocetno_vreme(std::int32_t k);

@@ -1,0 +1,119 @@
+// The SRT file reader and writer. The whole file passes through memo_srt1,
+// one entry's text lines through memo_srt2; deleting the first line of a
+// buffer only moves a cursor, so reading stays linear in the file's size.
+#include "platforma/fajl.h"
+#include "subtitle/kontrole.h"
+#include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
+
+#include <cstring>
+
+int zaokruzen_procenat(long long deo, long long celo)
+{
+    if (celo <= 0)
+        return 0;
+    if (deo < 0)
+        return -zaokruzen_procenat(-deo, celo);
+    long long sto = deo * 100;
+    long long q = sto / celo, r = sto % celo;
+    if (2 * r > celo || (2 * r == celo && q % 2 != 0))
+        ++q;
+    return static_cast<int>(q);
+}
+
+namespace {
+std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
+{
+    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
+}
+
+// Ends the entry list's batch fill however the reader leaves, so a view of
+// the list always sees the entries that were read.
+struct punjenje {
+    lista_linija& l;
+    explicit punjenje(lista_linija& lista) : l(lista) { l.pocni_punjenje(); }
+    ~punjenje() { l.zavrsi_punjenje(); }
+    punjenje(const punjenje&) = delete;
+    punjenje& operator=(const punjenje&) = delete;
+};
+}  // namespace
+
+void srt_ucitaj_fajl(const std::string& ime_fajla)
+{
+    Tkontrole_editora& k = kontrole();
+    tekst_linije& buf = k.memo_srt1;
+    tekst_linije& tekst = k.memo_srt2;
+
+    std::string bajtovi = procitaj_fajl(ime_fajla);
+    std::string_view sadrzaj(bajtovi);
+    sadrzaj = sadrzaj.substr(0, sadrzaj.find('\0'));
+    bool prelom_na_kraju = sadrzaj.empty() || sadrzaj.back() == '\r' || sadrzaj.back() == '\n';
+    buf.postavi_tekst(sadrzaj);
+    bajtovi = std::string();
+    // The buffer always ends with at least one empty line.
+    buf.dodaj("");
+    if (prelom_na_kraju)
+        buf.dodaj("");
+
+    k.linije.isprazni();
+    const long long c0 = buf.broj();
+    {
+        punjenje p(k.linije);
+        for (;;) {
+            while (buf.broj() > 0 && buf.pogled(0).empty())
+                buf.obrisi(0);
+            if (buf.broj() == 0)
+                break;  // no non-empty line at all
+
+            tekst.isprazni();
+            buf.obrisi(0);  // the number line, never read
+
+            std::string_view t = buf.pogled(0);
+            std::string s = srt_u_zapis(deo(t, 0, 12)) + "-" + srt_u_zapis(deo(t, 17, 12));
+            Tsrt_red vremena = srt_procitaj_red(s);
+            buf.obrisi(0);
+
+            while (!buf.pogled(0).empty() && buf.broj() > 1) {
+                tekst.dodaj(buf.pogled(0));
+                buf.obrisi(0);
+            }
+            while (buf.pogled(0).empty() && buf.broj() > 1)
+                buf.obrisi(0);
+
+            k.linije.dodaj_pri_punjenju(srt_napisi_red(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}));
+            postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
+            if (buf.broj() < 3)
+                break;
+        }
+    }
+    k.lista_pozicijasrt.dodaj_brojeve(1, k.linije.broj());
+}
+
+void srt_zapamti_fajl(const std::string& ime_fajla)
+{
+    Tkontrole_editora& k = kontrole();
+    tekst_linije& buf = k.memo_srt1;
+    tekst_linije& tekst = k.memo_srt2;
+
+    buf.isprazni();
+    const int n = k.linije.broj();
+    for (int a = 1; a <= n; ++a) {
+        buf.dodaj(u_tekst(a));
+        Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1));
+        std::string vreme = srt_dan_u_tekst(r.pocetak.vreme);
+        vreme += ',';
+        vreme += u_tekst_nule(r.pocetak.milisekunde, 3);
+        vreme += " --> ";
+        vreme += srt_dan_u_tekst(r.kraj.vreme);
+        vreme += ',';
+        vreme += u_tekst_nule(r.kraj.milisekunde, 3);
+        buf.dodaj(vreme);
+        tekst.dodeli(*r.tekst);
+        for (int i = 0; i < tekst.broj(); ++i)
+            buf.dodaj(tekst.pogled(i));
+        buf.dodaj("");
+        postavi_progres(zaokruzen_procenat(a, n));
+    }
+    buf.obrisi(buf.broj() - 1);  // no separator after the last entry
+    buf.zapamti_u_fajl(ime_fajla);
+}

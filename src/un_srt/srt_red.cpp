@@ -1,0 +1,108 @@
+// The encoded SRT entry line: start and end in compact form, each followed
+// by "-", then the text lines joined with "|".
+#include "platforma/greske.h"
+#include "subtitle/kontrole.h"
+#include "un_srt/un_srt.h"
+
+namespace {
+std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
+{
+    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
+}
+}  // namespace
+
+Tsrt_red srt_procitaj_red(std::string_view red)
+{
+    tekst_linije& memo = kontrole().memo_linija;
+    memo.isprazni();
+    Tsrt_red r;
+    r.pocetak = srt_zapis_u_vreme(deo(red, 0, 9));
+    r.kraj = srt_zapis_u_vreme(deo(red, 10, 9));
+
+    // Cut at every "|": with two or more fields a leading empty one goes,
+    // then an empty last one; every other field is a line.
+    std::string_view ostatak = deo(red, 20, std::string_view::npos);
+    std::size_t crta = ostatak.find('|');
+    if (crta == 0)
+        ostatak.remove_prefix(1);
+    for (;;) {
+        crta = ostatak.find('|');
+        if (crta == std::string_view::npos) {
+            if (!ostatak.empty())
+                memo.dodaj(ostatak);
+            break;
+        }
+        memo.dodaj(ostatak.substr(0, crta));
+        ostatak.remove_prefix(crta + 1);
+    }
+    r.tekst = &memo;
+    return r;
+}
+
+// A line that would not fit one item of the entry list is refused before it
+// is built, so every caller's line and every list stay as they were (a
+// replace then returns nothing; the file reader stops with this message).
+std::string srt_napisi_red(const Tsrt_red& red)
+{
+    static const tekst_linije bez_teksta;
+    const tekst_linije& linije = red.tekst ? *red.tekst : bez_teksta;
+    int n = linije.broj();
+    std::size_t duzina = 20;
+    for (int i = 0; i < n; ++i)
+        duzina += linije.pogled(i).size() + (i + 1 < n ? 1 : 0);
+    if (duzina > najduza_stavka)
+        throw greska_duzine::predugacak_red(duzina);
+
+    std::string s;
+    s.reserve(duzina);
+    s += srt_vreme_u_zapis(red.pocetak);
+    s += '-';
+    s += srt_vreme_u_zapis(red.kraj);
+    s += '-';
+    for (int i = 0; i + 1 < n; ++i) {
+        s += linije.pogled(i);
+        s += '|';
+    }
+    if (n > 0)
+        s += linije.pogled(n - 1);  // an empty last line adds nothing
+    return s;
+}
+
+Tsrt_vreme srt_pocetak_reda(std::string_view red)
+{
+    return srt_procitaj_red(red).pocetak;
+}
+
+Tsrt_vreme srt_kraj_reda(std::string_view red)
+{
+    return srt_procitaj_red(red).kraj;
+}
+
+std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t)
+{
+    Tsrt_red r = srt_procitaj_red(red);
+    r.pocetak = t;
+    return srt_napisi_red(r);
+}
+
+std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t)
+{
+    Tsrt_red r = srt_procitaj_red(red);
+    r.kraj = t;
+    return srt_napisi_red(r);
+}
+
+// The decode refills memo_linija; lines handed in from memo_linija itself
+// (another entry's text just read) are copied first so they are not lost.
+std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije)
+{
+    tekst_linije kopija;
+    const tekst_linije* nove = &linije;
+    if (nove == &kontrole().memo_linija) {
+        kopija.dodeli(linije);
+        nove = &kopija;
+    }
+    Tsrt_red r = srt_procitaj_red(red);
+    r.tekst = nove;
+    return srt_napisi_red(r);
+}

@@ -1,0 +1,177 @@
+// SRT time values: the compact form HHMMSSmmm, the display form
+// HH:MM:SS,mmm and the value (day fraction, milliseconds). Nothing here
+// consults the machine's locale: digits are read and written by hand, so a
+// regional setting can never change a time's text.
+#include "platforma/greske.h"
+#include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace {
+constexpr double ms_u_danu = 86400000.0;
+// One second as a day fraction, exactly what "00:00:01" reads as.
+constexpr double jedna_sekunda = 1000.0 / ms_u_danu;
+
+// Characters od..od+duz-1 (0-based) of s; nothing where s ends before.
+std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
+{
+    if (od >= s.size())
+        return {};
+    return s.substr(od, duz);
+}
+
+bool cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A field of the time of day: two digits, or one digit with a blank beside it.
+bool polje_vremena(std::string_view p, int& vrednost)
+{
+    if (p.size() != 2)
+        return false;
+    if (cifra(p[0]) && cifra(p[1]))
+        vrednost = (p[0] - '0') * 10 + (p[1] - '0');
+    else if (p[0] == ' ' && cifra(p[1]))
+        vrednost = p[1] - '0';
+    else if (cifra(p[0]) && p[1] == ' ')
+        vrednost = p[0] - '0';
+    else
+        return false;
+    return true;
+}
+
+// HH:MM:SS as a day fraction; "'%s' is not a valid time" for anything else.
+double dan_iz_teksta(std::string_view t)
+{
+    int h = 0, m = 0, s = 0;
+    if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !polje_vremena(t.substr(0, 2), h) ||
+        !polje_vremena(t.substr(3, 2), m) || !polje_vremena(t.substr(6, 2), s) || h > 23 || m > 59 ||
+        s > 59)
+        throw greska_konverzije::nije_vreme(t);
+    return (h * 3600000.0 + m * 60000.0 + s * 1000.0) / ms_u_danu;
+}
+
+// Leading blanks and a sign, then decimal digits to the end and nothing
+// else; "'%s' is not a valid integer value" otherwise.
+std::int32_t ceo_broj(std::string_view t)
+{
+    std::size_t i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    bool minus = false;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) {
+        minus = t[i] == '-';
+        ++i;
+    }
+    if (i == t.size())
+        throw greska_konverzije::nije_broj(t);
+    std::int64_t v = 0;
+    for (; i < t.size(); ++i) {
+        if (!cifra(t[i]) || v > 100000000)
+            throw greska_konverzije::nije_broj(t);
+        v = v * 10 + (t[i] - '0');
+    }
+    return static_cast<std::int32_t>(minus ? -v : v);
+}
+
+void dve_cifre(std::string& s, std::int64_t v)
+{
+    s += static_cast<char>('0' + v / 10);
+    s += static_cast<char>('0' + v % 10);
+}
+}  // namespace
+
+std::string srt_u_prikaz(std::string_view zapis)
+{
+    std::string d;
+    d.reserve(12);
+    d.append(deo(zapis, 0, 2));
+    d += ':';
+    d.append(deo(zapis, 2, 2));
+    d += ':';
+    d.append(deo(zapis, 4, 2));
+    d += ',';
+    d.append(deo(zapis, 6, 3));
+    return d;
+}
+
+std::string srt_u_zapis(std::string_view prikaz)
+{
+    std::string z;
+    z.reserve(9);
+    z.append(deo(prikaz, 0, 2));
+    z.append(deo(prikaz, 3, 2));
+    z.append(deo(prikaz, 6, 2));
+    z.append(deo(prikaz, 9, 3));
+    return z;
+}
+
+// The seconds are converted before the milliseconds, so when both are bad
+// the time failure is the one the user sees.
+Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis)
+{
+    std::string d = srt_u_prikaz(zapis);
+    Tsrt_vreme v;
+    v.vreme = dan_iz_teksta(deo(d, 0, 8));
+    v.milisekunde = ceo_broj(deo(d, 9, 3));
+    return v;
+}
+
+std::string srt_vreme_u_zapis(Tsrt_vreme v)
+{
+    return srt_u_zapis(srt_dan_u_tekst(v.vreme) + "," + u_tekst_nule(v.milisekunde, 3));
+}
+
+Tsrt_vreme srt_prikaz_u_vreme(std::string_view prikaz)
+{
+    return srt_zapis_u_vreme(srt_u_zapis(prikaz));
+}
+
+std::string srt_vreme_u_prikaz(Tsrt_vreme v)
+{
+    return srt_u_prikaz(srt_vreme_u_zapis(v));
+}
+
+Tsrt_vreme srt_saberi(Tsrt_vreme a, Tsrt_vreme b)
+{
+    Tsrt_vreme r{a.vreme + b.vreme, a.milisekunde + b.milisekunde};
+    if (r.milisekunde >= 1000) {
+        r.milisekunde -= 1000;
+        r.vreme += jedna_sekunda;
+    }
+    return r;
+}
+
+Tsrt_vreme srt_oduzmi(Tsrt_vreme a, Tsrt_vreme b)
+{
+    Tsrt_vreme r{a.vreme - b.vreme, a.milisekunde - b.milisekunde};
+    if (r.milisekunde < 0) {
+        r.milisekunde += 1000;
+        r.vreme -= jedna_sekunda;
+    }
+    return r;
+}
+
+// A negative value (a duration whose end lies before its start) is shown by
+// its magnitude: the absolute value is taken before whole days are dropped,
+// so -2 s reads 00:00:02. Days beyond the first wrap round midnight.
+std::string srt_dan_u_tekst(double vreme)
+{
+    // nearbyint in the default rounding mode rounds halves to even.
+    double x = std::fabs(std::nearbyint(vreme * ms_u_danu));
+    x = std::fmod(x, ms_u_danu);
+    if (!(x >= 0.0))  // NaN or infinity: no time of day, show midnight
+        x = 0.0;
+    std::int64_t n = static_cast<std::int64_t>(x);
+    std::string t;
+    t.reserve(8);
+    dve_cifre(t, n / 3600000);
+    t += ':';
+    dve_cifre(t, (n / 60000) % 60);
+    t += ':';
+    dve_cifre(t, (n / 1000) % 60);
+    return t;
+}
