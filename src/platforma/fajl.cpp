@@ -17,11 +17,17 @@ std::string procitaj_fajl(const std::string& ime)
         throw greska_fajla::ne_otvara(ime);
     struct stat st {};
     std::string sadrzaj;
+    // A regular file is read straight into its final place; anything else
+    // (a pipe, a file that grows meanwhile) in growing steps.
+    std::size_t ocekivano = 0;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        sadrzaj.reserve(static_cast<std::size_t>(st.st_size));
-    char bafer[1 << 16];
+        ocekivano = static_cast<std::size_t>(st.st_size);
+    sadrzaj.resize(ocekivano + 1);
+    std::size_t procitano = 0;
     for (;;) {
-        ssize_t n = ::read(fd, bafer, sizeof bafer);
+        if (procitano == sadrzaj.size())
+            sadrzaj.resize(sadrzaj.size() * 2 + 65536);
+        ssize_t n = ::read(fd, sadrzaj.data() + procitano, sadrzaj.size() - procitano);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -30,9 +36,10 @@ std::string procitaj_fajl(const std::string& ime)
         }
         if (n == 0)
             break;
-        sadrzaj.append(bafer, static_cast<std::size_t>(n));
+        procitano += static_cast<std::size_t>(n);
     }
     ::close(fd);
+    sadrzaj.resize(procitano);
     return sadrzaj;
 }
 

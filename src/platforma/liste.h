@@ -45,6 +45,8 @@ public:
     // Replaces the lines by those of the text; an empty remainder after a
     // final line break is no line.
     void postavi_tekst(std::string_view tekst);
+    // The same for bytes handed over whole (a loaded file), without a copy.
+    void postavi_bajtove(std::string&& bajtovi) { s_.ucitaj_bajtove(std::move(bajtovi)); }
 
     // "Cannot open file %s"; lines split at CR LF, CR or LF; NUL ends the text.
     void ucitaj_iz_fajla(const std::string& ime);
@@ -130,6 +132,11 @@ public:
     void zavrsi_punjenje();
 
     std::size_t zauzeto() const { return s_.zauzeto(); }
+    // Room for that many more lines and bytes, so that a big fill grows
+    // nothing; untouched room costs no resident memory.
+    void rezervisi(std::size_t linija, std::size_t bajtova) { s_.rezervisi(linija, bajtova); }
+    // Bytes of all lines together.
+    std::size_t bajtova() const { return s_.bajtova(); }
 
 private:
     static void proveri_duzinu(std::string_view s);

@@ -6,10 +6,14 @@
 
 void skladiste_linija::isprazni()
 {
+    // Small buffers are emptied and refilled once per entry: keep their
+    // memory. Big ones (a whole file) give it back.
     arena_.clear();
-    arena_.shrink_to_fit();
+    if (arena_.capacity() > (1u << 16))
+        std::string().swap(arena_);
     refs_.clear();
-    refs_.shrink_to_fit();
+    if (refs_.capacity() > 4096)
+        std::vector<ref>().swap(refs_);
     glava_ = 0;
     zivo_ = 0;
 }

@@ -32,6 +32,8 @@ public:
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
 
+    // Bytes of all live lines together.
+    std::size_t bajtova() const { return zivo_; }
     // Bytes held, for the benchmark's memory figures.
     std::size_t zauzeto() const { return arena_.capacity() + refs_.capacity() * sizeof(ref); }
 

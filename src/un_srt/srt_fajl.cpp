@@ -48,14 +48,16 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     std::string_view sadrzaj(bajtovi);
     sadrzaj = sadrzaj.substr(0, sadrzaj.find('\0'));
     bool prelom_na_kraju = sadrzaj.empty() || sadrzaj.back() == '\r' || sadrzaj.back() == '\n';
-    buf.postavi_tekst(sadrzaj);
-    bajtovi = std::string();
+    const std::size_t velicina = sadrzaj.size();
+    buf.postavi_bajtove(std::move(bajtovi));
     // The buffer always ends with at least one empty line.
     buf.dodaj("");
     if (prelom_na_kraju)
         buf.dodaj("");
 
     k.linije.isprazni();
+    // Entry lines are shorter than the file's own lines: the file's size is room enough.
+    k.linije.rezervisi(static_cast<std::size_t>(buf.broj()) / 4, velicina);
     const long long c0 = buf.broj();
     {
         punjenje p(k.linije);
@@ -89,14 +91,39 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     k.lista_pozicijasrt.dodaj_brojeve(1, k.linije.broj());
 }
 
+// Every entry is checked first, so that a line with a bad time stops the
+// writer before the file is touched. The file is then built in memo_srt1
+// piece by piece and handed on as it grows: a million entries never stand
+// in memory twice, and the old file is only replaced once all is written.
 void srt_zapamti_fajl(const std::string& ime_fajla)
 {
     Tkontrole_editora& k = kontrole();
     tekst_linije& buf = k.memo_srt1;
     tekst_linije& tekst = k.memo_srt2;
 
-    buf.isprazni();
     const int n = k.linije.broj();
+    for (int a = 1; a <= n; ++a) {
+        std::string_view red = k.linije.pogled(a - 1);
+        srt_zapis_u_vreme(deo(red, 0, 9));
+        srt_zapis_u_vreme(deo(red, 10, 9));
+    }
+
+    buf.isprazni();
+    izlazni_fajl fajl(ime_fajla);
+    constexpr std::size_t komad = 1u << 20;
+    std::size_t u_baferu = 0;
+    auto predaj = [&](bool sve) {
+        int ostaje = sve ? 0 : 1;  // the last line may still be the separator to drop
+        for (int i = 0; i + ostaje < buf.broj(); ++i) {
+            fajl.pisi(buf.pogled(i));
+            fajl.pisi("\r\n");
+        }
+        std::string poslednja = ostaje ? buf.linija(buf.broj() - 1) : std::string();
+        buf.isprazni();
+        if (ostaje)
+            buf.dodaj(poslednja);
+        u_baferu = 0;
+    };
     for (int a = 1; a <= n; ++a) {
         buf.dodaj(u_tekst(a));
         Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1));
@@ -109,11 +136,17 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
         vreme += u_tekst_nule(r.kraj.milisekunde, 3);
         buf.dodaj(vreme);
         tekst.dodeli(*r.tekst);
-        for (int i = 0; i < tekst.broj(); ++i)
+        for (int i = 0; i < tekst.broj(); ++i) {
             buf.dodaj(tekst.pogled(i));
+            u_baferu += tekst.pogled(i).size();
+        }
         buf.dodaj("");
+        u_baferu += vreme.size() + 16;
         postavi_progres(zaokruzen_procenat(a, n));
+        if (u_baferu >= komad)
+            predaj(false);
     }
     buf.obrisi(buf.broj() - 1);  // no separator after the last entry
-    buf.zapamti_u_fajl(ime_fajla);
+    predaj(true);
+    fajl.zavrsi();
 }

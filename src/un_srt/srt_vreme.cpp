@@ -113,6 +113,19 @@ std::string srt_u_zapis(std::string_view prikaz)
 // the time failure is the one the user sees.
 Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis)
 {
+    // Nine digits within range: the common case, read straight away with
+    // the same result the general path gives.
+    if (zapis.size() == 9) {
+        int c[9];
+        bool sve = true;
+        for (int i = 0; i < 9; ++i) {
+            sve = sve && cifra(zapis[static_cast<std::size_t>(i)]);
+            c[i] = zapis[static_cast<std::size_t>(i)] - '0';
+        }
+        int h = c[0] * 10 + c[1], m = c[2] * 10 + c[3], sek = c[4] * 10 + c[5];
+        if (sve && h <= 23 && m <= 59 && sek <= 59)
+            return Tsrt_vreme{(h * 3600000.0 + m * 60000.0 + sek * 1000.0) / ms_u_danu, c[6] * 100 + c[7] * 10 + c[8]};
+    }
     std::string d = srt_u_prikaz(zapis);
     Tsrt_vreme v;
     v.vreme = dan_iz_teksta(deo(d, 0, 8));
@@ -122,6 +135,12 @@ Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis)
 
 std::string srt_vreme_u_zapis(Tsrt_vreme v)
 {
+    if (v.milisekunde >= 0 && v.milisekunde <= 999) {
+        std::string t = srt_dan_u_tekst(v.vreme);
+        char z[9] = {t[0], t[1], t[3], t[4], t[6], t[7], static_cast<char>('0' + v.milisekunde / 100),
+                     static_cast<char>('0' + v.milisekunde / 10 % 10), static_cast<char>('0' + v.milisekunde % 10)};
+        return std::string(z, 9);
+    }
     return srt_u_zapis(srt_dan_u_tekst(v.vreme) + "," + u_tekst_nule(v.milisekunde, 3));
 }
 

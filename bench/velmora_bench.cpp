@@ -1,0 +1,273 @@
+// Figures for reading and writing big subtitle files.
+//
+//   velmora_bench --generate srt|sub N OUT   a deterministic file of N entries
+//   velmora_bench FILE [--save OUT]          open and save it, with a baseline
+//   velmora_bench --window FILE              the real open command in an
+//                                            offscreen window (see bench_prozor)
+
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+#include "subtitle/kontrole.h"
+#include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
+#include "un_sub/un_sub.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#ifdef VELMORA_BENCH_PROZOR
+int bench_prozor(int argc, char** argv, const std::string& fajl);
+#endif
+
+namespace {
+
+// splitmix64: the same file for the same N on every machine.
+struct slucajni {
+    std::uint64_t s;
+    std::uint64_t sledeci()
+    {
+        std::uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+        return z ^ (z >> 31);
+    }
+    int izmedju(int od, int do_) { return od + static_cast<int>(sledeci() % static_cast<std::uint64_t>(do_ - od + 1)); }
+};
+
+const char* const reci[] = {"dobro", "vece", "gde", "si", "bio", "danas", "sutra", "kuca", "reka", "grad",
+                            "ljudi", "vreme", "nista", "sve", "ovde", "tamo", "kako", "zasto", "moze", "nece"};
+// Central European letters in their 8-bit form (c, c, s, d, z with marks).
+const char* const slova[] = {"\xE8", "\xE6", "\x9A", "\xF0", "\x9E", "\xC8", "\x8A"};
+
+std::string linija_teksta(slucajni& r)
+{
+    int duzina = r.izmedju(20, 45);
+    std::string s;
+    while (static_cast<int>(s.size()) < duzina) {
+        if (!s.empty())
+            s += ' ';
+        s += reci[r.izmedju(0, 19)];
+        if (r.izmedju(0, 4) == 0)
+            s += slova[r.izmedju(0, 6)];
+    }
+    s.resize(static_cast<std::size_t>(duzina));
+    if (s.back() == ' ')
+        s.back() = '.';
+    return s;
+}
+
+std::string vreme_srt(long long ms)
+{
+    char b[48];
+    std::snprintf(b, sizeof b, "%02lld:%02lld:%02lld,%03lld", ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    return b;
+}
+
+int generisi(const std::string& vrsta, long long n, const std::string& izlaz)
+{
+    if (n < 1 || (vrsta != "srt" && vrsta != "sub")) {
+        std::fprintf(stderr, "upotreba: velmora_bench --generate srt|sub N IZLAZ\n");
+        return 2;
+    }
+    slucajni r{12345};
+    std::string s;
+    s.reserve(static_cast<std::size_t>(n) * 110);
+    // Times rise and stay below 24:00:00 whatever N is.
+    const long long korak = 86'399'000 / n;
+    for (long long i = 0; i < n; ++i) {
+        long long pocetak = i * korak;
+        long long kraj = pocetak + korak * 3 / 5;
+        int redova = r.izmedju(1, 3);
+        if (vrsta == "srt") {
+            if (i > 0)
+                s += "\r\n";
+            s += std::to_string(i + 1);
+            s += "\r\n";
+            s += vreme_srt(pocetak) + " --> " + vreme_srt(kraj) + "\r\n";
+            for (int k = 0; k < redova; ++k)
+                s += linija_teksta(r) + "\r\n";
+        } else {
+            s += "{" + std::to_string(pocetak / 40) + "}{" + std::to_string(kraj / 40) + "}";
+            for (int k = 0; k < redova; ++k) {
+                if (k > 0)
+                    s += '|';
+                s += linija_teksta(r);
+            }
+            s += "\r\n";
+        }
+    }
+    zapisi_fajl(izlaz, s);
+    std::printf("generated %lld %s entries, %zu bytes: %s\n", n, vrsta.c_str(), s.size(), izlaz.c_str());
+    return 0;
+}
+
+double sada()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Peak resident memory since the last reset, in bytes.
+long long vrh_memorije()
+{
+    std::ifstream f("/proc/self/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmHWM:", 0) == 0)
+            return std::atoll(l.c_str() + 6) * 1024;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<long long>(u.ru_maxrss) * 1024;
+}
+
+long long trenutna_memorija()
+{
+    std::ifstream f("/proc/self/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmRSS:", 0) == 0)
+            return std::atoll(l.c_str() + 6) * 1024;
+    return 0;
+}
+
+void resetuj_vrh()
+{
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+std::string ekstenzija(const std::string& ime)
+{
+    auto tacka = ime.find_last_of('.');
+    auto kosa = ime.find_last_of('/');
+    if (tacka == std::string::npos || (kosa != std::string::npos && kosa > tacka))
+        return {};
+    return mala_slova(ime.substr(tacka));
+}
+
+// The bare baseline: read the bytes and count the lines; write the same
+// bytes as durably as the writer does.
+void osnova(const std::string& ulaz, const std::string& izlaz, double& citanje, double& pisanje, long long& linija)
+{
+    double t0 = sada();
+    std::string b = procitaj_fajl(ulaz);
+    linija = 0;
+    for (const char* p = b.data(); (p = static_cast<const char*>(std::memchr(p, '\n', b.data() + b.size() - p)));
+         ++p)
+        ++linija;
+    citanje = sada() - t0;
+    t0 = sada();
+    std::string privremeni = izlaz + ".osnova";
+    int fd = ::open(privremeni.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd >= 0) {
+        std::size_t upisano = 0;
+        while (upisano < b.size()) {
+            ssize_t n = ::write(fd, b.data() + upisano, b.size() - upisano);
+            if (n <= 0)
+                break;
+            upisano += static_cast<std::size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(privremeni.c_str(), izlaz.c_str());
+    }
+    pisanje = sada() - t0;
+}
+
+int meri(const std::string& ulaz, std::string izlaz)
+{
+    std::string eks = ekstenzija(ulaz);
+    if (eks != ".srt" && eks != ".sub") {
+        std::fprintf(stderr, "fajl mora imati ekstenziju .srt ili .sub: %s\n", ulaz.c_str());
+        return 2;
+    }
+    bool privremen = izlaz.empty();
+    if (privremen)
+        izlaz = "/tmp/velmora_bench_" + std::to_string(::getpid()) + eks;
+    long long bajtova = 0;
+    {
+        std::ifstream f(ulaz, std::ios::binary | std::ios::ate);
+        bajtova = static_cast<long long>(f.tellg());
+    }
+    const double mb = static_cast<double>(bajtova) / 1e6;
+
+    long long pre = trenutna_memorija();
+    resetuj_vrh();
+    double t0 = sada();
+    obrisi_liste();
+    if (eks == ".srt")
+        srt_ucitaj_fajl(ulaz);
+    else
+        sub_ucitaj_fajl(ulaz);
+    double citanje = sada() - t0;
+    long long vrh_citanja = vrh_memorije() - pre;
+    long long posle_citanja = trenutna_memorija() - pre;
+
+    resetuj_vrh();
+    t0 = sada();
+    if (eks == ".srt")
+        srt_zapamti_fajl(izlaz);
+    else
+        sub_zapamti_fajl(izlaz);
+    double pisanje = sada() - t0;
+    long long vrh_pisanja = vrh_memorije() - pre;
+    int unosa = broj_redova();
+
+    bool isti = procitaj_fajl(izlaz) == procitaj_fajl(ulaz);
+
+    double osnova_citanja = 0, osnova_pisanja = 0;
+    long long linija = 0;
+    osnova(ulaz, izlaz + ".b", osnova_citanja, osnova_pisanja, linija);
+    ::unlink((izlaz + ".b").c_str());
+    if (privremen)
+        ::unlink(izlaz.c_str());
+
+    auto m = [](long long b) { return static_cast<double>(b) / 1e6; };
+    std::printf("file            %s\n", ulaz.c_str());
+    std::printf("entries         %d\n", unosa);
+    std::printf("bytes           %lld (%lld lines)\n", bajtova, linija);
+    std::printf("read            %.3f s  %.1f MB/s\n", citanje, mb / citanje);
+    std::printf("write           %.3f s  %.1f MB/s\n", pisanje, mb / pisanje);
+    std::printf("baseline read   %.3f s  %.1f MB/s\n", osnova_citanja, mb / osnova_citanja);
+    std::printf("baseline write  %.3f s  %.1f MB/s\n", osnova_pisanja, mb / osnova_pisanja);
+    std::printf("ratio read/baseline   %.2f\n", citanje / osnova_citanja);
+    std::printf("ratio write/baseline  %.2f\n", pisanje / osnova_pisanja);
+    std::printf("document in memory    %.1f MB (%.2f x file)\n", m(posle_citanja), m(posle_citanja) / mb);
+    std::printf("peak memory read      %.1f MB (%.2f x file)\n", m(vrh_citanja), m(vrh_citanja) / mb);
+    std::printf("peak memory write     %.1f MB (%.2f x file)\n", m(vrh_pisanja), m(vrh_pisanja) / mb);
+    std::printf("peak memory process   %.1f MB\n", m(vrh_memorije()));
+    std::printf("saved file identical  %s\n", isti ? "yes" : "NO");
+    return isti ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        if (argc == 5 && std::string(argv[1]) == "--generate")
+            return generisi(argv[2], std::atoll(argv[3]), argv[4]);
+#ifdef VELMORA_BENCH_PROZOR
+        if (argc == 3 && std::string(argv[1]) == "--window")
+            return bench_prozor(argc, argv, argv[2]);
+#endif
+        if (argc == 2)
+            return meri(argv[1], "");
+        if (argc == 4 && std::string(argv[2]) == "--save")
+            return meri(argv[1], argv[3]);
+    } catch (const greska& g) {
+        std::fprintf(stderr, "%s\n", tekst_greske(g.what()).c_str());
+        return 1;
+    }
+    std::fprintf(stderr,
+                 "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n  velmora_bench FAJL [--save IZLAZ]\n"
+                 "  velmora_bench --window FAJL\n");
+    return 2;
+}
