@@ -1,0 +1,92 @@
+#include "platforma/vidzeti/aplikacija.h"
+
+#include "platforma/greske.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <exception>
+
+namespace {
+
+std::string& naslov()
+{
+    static std::string n = "Velmora";
+    return n;
+}
+
+std::function<void(const zapis_poruke&)>& presretac()
+{
+    static std::function<void(const zapis_poruke&)> p;
+    return p;
+}
+
+// Message texts carry file names as the system gave them: show them as
+// UTF-8 when they are, in the document code page otherwise.
+QString za_prikaz(const std::string& bajtovi)
+{
+    return u_qstring(bajtovi, odaberi_kodnu_stranu(bajtovi));
+}
+
+}  // namespace
+
+void postavi_naslov_aplikacije(const std::string& n)
+{
+    naslov() = n;
+}
+
+const std::string& naslov_aplikacije()
+{
+    return naslov();
+}
+
+void postavi_presretac_poruka(std::function<void(const zapis_poruke&)> p)
+{
+    presretac() = std::move(p);
+}
+
+void prikazi_gresku(const std::string& poruka)
+{
+    const std::string tekst = tekst_greske(poruka);
+    if (presretac()) {
+        presretac()(zapis_poruke{true, tekst});
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::Ok);
+    box.exec();
+}
+
+void prikazi_poruku(const std::string& tekst)
+{
+    if (presretac()) {
+        presretac()(zapis_poruke{false, tekst});
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::NoButton);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    box.exec();
+}
+
+bool izvrsi_bezbedno(const std::function<void()>& f)
+{
+    // The display itself may fail (no memory): then nothing more is tried,
+    // but still nothing escapes.
+    auto prikazi = [](const char* poruka) {
+        try {
+            prikazi_gresku(poruka);
+        } catch (...) {
+        }
+    };
+    try {
+        if (f)
+            f();
+        return true;
+    } catch (const std::exception& e) {
+        prikazi(e.what());
+    } catch (...) {
+        prikazi("Nepoznata greska");
+    }
+    return false;
+}

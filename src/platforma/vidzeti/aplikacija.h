@@ -1,0 +1,34 @@
+// The application object's services: its title, the one guard that every
+// event handler runs through, the failure display and the plain message box.
+#pragma once
+
+#include "platforma/vidzeti/kodna_strana.h"
+
+#include <functional>
+#include <string>
+
+// The title is the caption of every message box ("Velmora").
+void postavi_naslov_aplikacije(const std::string& naslov);
+const std::string& naslov_aplikacije();
+
+// Runs f so that no exception ever reaches Qt's event loop: a greska, any
+// other std::exception (bad_alloc included) and anything else thrown is
+// shown by the failure display. Returns false when something was caught.
+bool izvrsi_bezbedno(const std::function<void()>& f);
+
+// Failure display: modal box, caption the title, stop icon, one OK; the
+// text is tekst_greske(poruka) (a full stop added where it belongs).
+void prikazi_gresku(const std::string& poruka);
+
+// Plain message box: modal, centred on the screen, caption the title, no
+// icon, one "OK" button that answers both Enter and Esc.
+void prikazi_poruku(const std::string& tekst);
+
+// Test seam: while set, the two boxes are not shown but handed over here.
+// `tekst` is the text the box would show, as bytes (for the failure
+// display with its full stop already added).
+struct zapis_poruke {
+    bool greska;
+    std::string tekst;
+};
+void postavi_presretac_poruka(std::function<void(const zapis_poruke&)> presretac);

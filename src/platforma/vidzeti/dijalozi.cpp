@@ -1,0 +1,137 @@
+#include "platforma/vidzeti/dijalozi.h"
+
+#include "platforma/vidzeti/aplikacija.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+
+QStringList u_qt_filtere(const std::string& filter)
+{
+    const QStringList delovi = QString::fromLocal8Bit(filter.data(), static_cast<qsizetype>(filter.size()))
+                                   .split(QLatin1Char('|'));
+    QStringList r;
+    for (qsizetype i = 0; i + 1 < delovi.size(); i += 2) {
+        QStringList obrasci;
+        for (const QString& o : delovi[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString c = o.trimmed();
+            // "*.*" stands for every file, also one whose name has no dot.
+            obrasci << (c == QLatin1String("*.*") ? QStringLiteral("*") : c);
+        }
+        r << delovi[i] + QStringLiteral(" (") + obrasci.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return r;
+}
+
+namespace {
+
+std::function<bool(dijalog_otvaranja&)>& presretac_otvaranja()
+{
+    static std::function<bool(dijalog_otvaranja&)> p;
+    return p;
+}
+
+std::function<bool(dijalog_pamcenja&)>& presretac_pamcenja()
+{
+    static std::function<bool(dijalog_pamcenja&)> p;
+    return p;
+}
+
+QString iz_8bit(const std::string& s)
+{
+    return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+std::string u_8bit(const QString& s)
+{
+    const QByteArray b = QFile::encodeName(s);
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+}  // namespace
+
+void dijalog_fajla::javi_promenu_foldera(const QString& folder)
+{
+    // The program reads the shown folder from the current directory.
+    QDir::setCurrent(folder);
+    if (na_promenu_foldera)
+        izvrsi_bezbedno(na_promenu_foldera);
+}
+
+void dijalog_fajla::zatvoren()
+{
+    if (na_zatvaranje)
+        izvrsi_bezbedno(na_zatvaranje);
+}
+
+bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::string& ekstenzija)
+{
+    QFileDialog d(vlasnik);
+    d.setOption(QFileDialog::DontUseNativeDialog, true);
+    d.setOption(QFileDialog::ReadOnly, false);
+    d.setAcceptMode(cuvanje ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(cuvanje ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!naslov.empty())
+        d.setWindowTitle(iz_8bit(naslov));
+    const QStringList filteri = u_qt_filtere(filter);
+    if (!filteri.isEmpty()) {
+        d.setNameFilters(filteri);
+        const int i = (indeks_filtera >= 1 && indeks_filtera <= filteri.size()) ? indeks_filtera : 1;
+        d.selectNameFilter(filteri[i - 1]);
+    }
+    if (!pocetni_folder.empty())
+        d.setDirectory(iz_8bit(pocetni_folder));
+    if (cuvanje && !ekstenzija.empty())
+        d.setDefaultSuffix(iz_8bit(ekstenzija));
+    if (!ime_fajla.empty())
+        d.selectFile(iz_8bit(ime_fajla));
+    QObject::connect(&d, &QFileDialog::directoryEntered, &d,
+                     [this](const QString& folder) { javi_promenu_foldera(folder); });
+
+    const bool izabran = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
+    if (!filteri.isEmpty()) {
+        const qsizetype i = filteri.indexOf(d.selectedNameFilter());
+        if (i >= 0)
+            indeks_filtera = static_cast<int>(i) + 1;
+    }
+    if (izabran)
+        ime_fajla = u_8bit(QDir::toNativeSeparators(d.selectedFiles().first()));
+    zatvoren();
+    return izabran;
+}
+
+bool dijalog_otvaranja::izvrsi(QWidget* vlasnik)
+{
+    if (presretac_otvaranja()) {
+        const bool r = presretac_otvaranja()(*this);
+        zatvoren();
+        return r;
+    }
+    return izvrsi_dijalog(vlasnik, false, {});
+}
+
+void dijalog_otvaranja::postavi_presretac(std::function<bool(dijalog_otvaranja&)> p)
+{
+    presretac_otvaranja() = std::move(p);
+}
+
+bool dijalog_pamcenja::izvrsi(QWidget* vlasnik)
+{
+    if (presretac_pamcenja()) {
+        const bool r = presretac_pamcenja()(*this);
+        zatvoren();
+        return r;
+    }
+    // "*.sub" and ".sub" and "sub" all mean the suffix "sub".
+    std::string e = podrazumevana_ekstenzija;
+    if (auto t = e.rfind('.'); t != std::string::npos)
+        e = e.substr(t + 1);
+    if (e == "*")
+        e.clear();
+    return izvrsi_dijalog(vlasnik, true, e);
+}
+
+void dijalog_pamcenja::postavi_presretac(std::function<bool(dijalog_pamcenja&)> p)
+{
+    presretac_pamcenja() = std::move(p);
+}

@@ -1,0 +1,249 @@
+#include "platforma/vidzeti/fokus.h"
+
+#include "platforma/vidzeti/aplikacija.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+bool sadrzi(const QWidget* kontejner, const QWidget* w)
+{
+    return w && (w == kontejner || kontejner->isAncestorOf(w));
+}
+
+// One filter on the application sees every focus change of every window
+// before the widgets do, so the order of exit and enter is ours to keep.
+class pravila_fokusa : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::FocusOut:
+        case QEvent::FocusIn:
+        case QEvent::Hide:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+            break;
+        default:
+            return false;
+        }
+        if (!o->isWidgetType())
+            return false;
+        QWidget* w = static_cast<QWidget*>(o);
+        switch (e->type()) {
+        case QEvent::FocusOut:
+            return izlaz(w, static_cast<QFocusEvent*>(e)->reason());
+        case QEvent::FocusIn:
+            return ulaz(w);
+        case QEvent::Hide:
+            skrivanje(w);
+            return false;
+        default:
+            return mis(w, e->type());
+        }
+    }
+
+    QWidget* aktivna(const QWidget* prozor)
+    {
+        for (auto& s : prozori_)
+            if (s.prozor == prozor)
+                return s.aktivna;
+        return nullptr;
+    }
+
+    void skrivanje(QWidget* w)
+    {
+        if (w->isWindow())
+            return;
+        QWidget* fw = QApplication::focusWidget();
+        if (!sadrzi(w, fw))
+            return;
+        ++prisilno_;
+        fw->clearFocus();
+        --prisilno_;
+    }
+
+private:
+    struct stanje {
+        QPointer<QWidget> prozor;
+        QPointer<QWidget> aktivna;
+    };
+
+    QPointer<QWidget>& mesto(QWidget* prozor)
+    {
+        prozori_.erase(std::remove_if(prozori_.begin(), prozori_.end(),
+                                      [](const stanje& s) { return s.prozor.isNull(); }),
+                       prozori_.end());
+        for (auto& s : prozori_)
+            if (s.prozor == prozor)
+                return s.aktivna;
+        prozori_.push_back({prozor, nullptr});
+        return prozori_.back().aktivna;
+    }
+
+    static void pokreni(const std::function<void()>& f)
+    {
+        if (f)
+            izvrsi_bezbedno(f);
+    }
+
+    // The control is left without a choice (its container was hidden, or
+    // the focus moved while the window was inactive): a refusing control
+    // drops its change instead of writing it back.
+    static void napusti_bez_izbora(QWidget* w)
+    {
+        auto* u = dynamic_cast<ucesnik_fokusa*>(w);
+        if (!u)
+            return;
+        if (u->odbija_izlaz()) {
+            izvrsi_bezbedno([u] { u->odbij_izlaz(); });
+            izvrsi_bezbedno([u] { u->napusti_izmenu(); });
+            return;
+        }
+        pokreni(u->na_izlaz);
+    }
+
+    bool izlaz(QWidget* w, Qt::FocusReason razlog)
+    {
+        // Another window, a popup menu or the menu bar took the keyboard:
+        // the window's current control stays current.
+        if (razlog == Qt::ActiveWindowFocusReason || razlog == Qt::PopupFocusReason
+            || razlog == Qt::MenuBarFocusReason)
+            return false;
+        if (vraca_se_)
+            return false;
+        QPointer<QWidget>& a = mesto(w->window());
+        if (a != w)
+            return false;
+        auto* u = dynamic_cast<ucesnik_fokusa*>(w);
+        if (u && u->odbija_izlaz() && prisilno_ == 0 && w->isVisible()) {
+            QPointer<QWidget> novi = QApplication::focusWidget();
+            vraca_se_ = w;
+            w->setFocus(Qt::OtherFocusReason);
+            vraca_se_ = nullptr;
+            // The press that tried to move the focus must not act.
+            if (razlog == Qt::MouseFocusReason)
+                odbijen_cilj_ = novi;
+            izvrsi_bezbedno([u] { u->odbij_izlaz(); });
+            QTimer::singleShot(0, this, [this] { odbijen_cilj_ = nullptr; });
+            return true;   // the field never saw itself lose the focus
+        }
+        a = nullptr;
+        if (u && u->odbija_izlaz())
+            napusti_bez_izbora(w);
+        else if (u)
+            pokreni(u->na_izlaz);
+        return false;
+    }
+
+    bool ulaz(QWidget* w)
+    {
+        if (vraca_se_)
+            return w == vraca_se_;
+        // A control inside a hidden container cannot hold the focus.
+        if (!w->isVisible()) {
+            w->clearFocus();
+            return true;
+        }
+        QPointer<QWidget>& a = mesto(w->window());
+        if (a == w)
+            return false;
+        if (a) {
+            QPointer<QWidget> stara = a;
+            a = nullptr;
+            napusti_bez_izbora(stara);
+        }
+        mesto(w->window()) = w;
+        if (auto* u = dynamic_cast<ucesnik_fokusa*>(w))
+            pokreni(u->na_ulaz);
+        return false;
+    }
+
+    bool mis(QWidget* w, QEvent::Type tip)
+    {
+        if (tip == QEvent::MouseButtonRelease) {
+            if (otpustanje_ && otpustanje_ == w) {
+                otpustanje_ = nullptr;
+                return true;
+            }
+            return false;
+        }
+        if (odbijen_cilj_ && sadrzi(odbijen_cilj_, w)) {
+            odbijen_cilj_ = nullptr;
+            otpustanje_ = w;
+            return true;
+        }
+        return false;
+    }
+
+    std::vector<stanje> prozori_;
+    QPointer<QWidget> vraca_se_;       // the refusing control taking the focus back
+    QPointer<QWidget> odbijen_cilj_;   // its mouse press is dropped
+    QPointer<QWidget> otpustanje_;     // and so is the release that follows
+    int prisilno_ = 0;
+};
+
+pravila_fokusa* pravila = nullptr;
+
+}  // namespace
+
+void ukljuci_pravila_fokusa()
+{
+    if (pravila || !qApp)
+        return;
+    pravila = new pravila_fokusa;
+    pravila->setParent(qApp);
+    QObject::connect(pravila, &QObject::destroyed, [] { pravila = nullptr; });
+    qApp->installEventFilter(pravila);
+}
+
+void sakrij(QWidget* kontejner)
+{
+    if (!kontejner)
+        return;
+    ukljuci_pravila_fokusa();
+    // Leave the focused control first, while it is still visible, so its
+    // exit sees the panel as it was.
+    if (pravila && !kontejner->isWindow())
+        pravila->skrivanje(kontejner);
+    kontejner->hide();
+}
+
+bool daj_fokus(QWidget* w)
+{
+    if (!w || !w->isVisible() || !w->isEnabled())
+        return false;
+    w->setFocus(Qt::OtherFocusReason);
+    return w->hasFocus();
+}
+
+void postavi_tab_stop(QWidget* w, bool tab_stop)
+{
+    if (!w || w->focusPolicy() == Qt::NoFocus)
+        return;
+    w->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
+}
+
+bool je_tab_stop(const QWidget* w)
+{
+    return w && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
+}
+
+void postavi_redosled_taba(const std::vector<QWidget*>& redosled)
+{
+    for (std::size_t i = 1; i < redosled.size(); ++i)
+        QWidget::setTabOrder(redosled[i - 1], redosled[i]);
+}
+
+QWidget* trenutna_kontrola(const QWidget* prozor)
+{
+    if (!pravila || !prozor)
+        return nullptr;
+    return pravila->aktivna(prozor->window());
+}

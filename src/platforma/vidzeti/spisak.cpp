@@ -1,0 +1,237 @@
+#include "platforma/vidzeti/spisak.h"
+
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/kodna_strana.h"
+
+#include <QAbstractListModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+// The model reads the items from the list on demand and turns the list's
+// announcements into Qt's begin/end calls.
+class model_spiska : public QAbstractListModel, public posmatrac_liste {
+public:
+    model_spiska(spisak* pogled, lista_stavki& lista) : QAbstractListModel(pogled), pogled_(pogled), lista_(&lista)
+    {
+        lista_->postavi_posmatraca(this);
+    }
+    ~model_spiska() override { odvezi(); }
+
+    void odvezi()
+    {
+        if (lista_)
+            lista_->postavi_posmatraca(nullptr);
+        lista_ = nullptr;
+    }
+
+    int rowCount(const QModelIndex& roditelj) const override
+    {
+        return roditelj.isValid() || !lista_ ? 0 : lista_->broj();
+    }
+
+    QVariant data(const QModelIndex& i, int uloga) const override
+    {
+        if (!lista_ || !i.isValid() || i.row() >= lista_->broj())
+            return {};
+        if (uloga == Qt::DisplayRole)
+            return u_qstring(lista_->tekst_bez_provere(i.row()));
+        if (uloga == Qt::SizeHintRole && visina_ > 0)
+            return QSize(1, visina_);
+        return {};
+    }
+
+    void postavi_visinu(int v)
+    {
+        visina_ = v;
+        if (lista_ && lista_->broj() > 0)
+            emit dataChanged(index(0), index(lista_->broj() - 1), {Qt::SizeHintRole});
+    }
+
+    void osvezi()
+    {
+        beginResetModel();
+        endResetModel();
+        pogled_->prati_izbor(lista_ ? lista_->izabran() : -1);
+    }
+
+    // posmatrac_liste
+    void pre_umetanja(int od, int do_) override
+    {
+        pogled_->programski_ = true;
+        beginInsertRows(QModelIndex(), od, do_);
+    }
+    void posle_umetanja() override
+    {
+        endInsertRows();
+        uskladi();
+    }
+    void pre_brisanja(int od, int do_) override
+    {
+        pogled_->programski_ = true;
+        beginRemoveRows(QModelIndex(), od, do_);
+    }
+    void posle_brisanja() override
+    {
+        endRemoveRows();
+        uskladi();
+    }
+    void pre_resetovanja() override
+    {
+        pogled_->programski_ = true;
+        beginResetModel();
+    }
+    void posle_resetovanja() override
+    {
+        endResetModel();
+        uskladi();
+    }
+    void promenjena(int i) override
+    {
+        const QModelIndex m = index(i);
+        emit dataChanged(m, m, {Qt::DisplayRole});
+    }
+    void promenjen_izbor(int izabran) override { pogled_->prati_izbor(izabran); }
+
+private:
+    // After a change the list's own bookkeeping decides the selection.
+    void uskladi()
+    {
+        pogled_->programski_ = false;
+        pogled_->prati_izbor(lista_ ? lista_->izabran() : -1);
+    }
+
+    spisak* pogled_;
+    lista_stavki* lista_;
+    int visina_ = 0;
+};
+
+spisak::spisak(QWidget* parent) : QListView(parent)
+{
+    ukljuci_pravila_fokusa();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setTextElideMode(Qt::ElideNone);
+    setDragEnabled(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+spisak::~spisak()
+{
+    if (model_)
+        model_->odvezi();
+}
+
+void spisak::povezi(lista_stavki& lista)
+{
+    model_spiska* stari = model_;
+    if (stari)
+        stari->odvezi();
+    lista_ = &lista;
+    model_ = new model_spiska(this, lista);
+    model_->postavi_visinu(visina_);
+    setModel(model_);
+    delete stari;
+    prati_izbor(lista.izabran());
+}
+
+void spisak::osvezi()
+{
+    if (model_)
+        model_->osvezi();
+}
+
+void spisak::postavi_visinu_stavke(int visina)
+{
+    visina_ = visina;
+    if (model_)
+        model_->postavi_visinu(visina);
+}
+
+void spisak::postavi_boje(const QColor& pozadina, const QColor& tekst)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Base, pozadina);
+    p.setColor(QPalette::Window, pozadina);
+    p.setColor(QPalette::Text, tekst);
+    setPalette(p);
+}
+
+int spisak::izabrani_red() const
+{
+    if (!selectionModel())
+        return -1;
+    const QModelIndexList s = selectionModel()->selectedRows();
+    return s.isEmpty() ? -1 : s.first().row();
+}
+
+void spisak::prati_izbor(int red)
+{
+    QItemSelectionModel* sm = selectionModel();
+    if (!sm || programski_)
+        return;
+    programski_ = true;
+    if (red >= 0 && red < model_->rowCount(QModelIndex())) {
+        const QModelIndex i = model_->index(red);
+        sm->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+        scrollTo(i);
+    } else {
+        sm->clear();
+    }
+    programski_ = false;
+}
+
+void spisak::posle_korisnikove_radnje()
+{
+    if (!lista_)
+        return;
+    const int red = izabrani_red();
+    if (red < 0 || red == lista_->izabran())
+        return;
+    izvrsi_bezbedno([&] {
+        lista_->izaberi(red);
+        if (na_klik)
+            na_klik();
+    });
+}
+
+void spisak::mousePressEvent(QMouseEvent* e)
+{
+    QListView::mousePressEvent(e);
+    posle_korisnikove_radnje();
+}
+
+void spisak::mouseMoveEvent(QMouseEvent* e)
+{
+    QListView::mouseMoveEvent(e);
+    posle_korisnikove_radnje();
+}
+
+void spisak::mouseReleaseEvent(QMouseEvent* e)
+{
+    QListView::mouseReleaseEvent(e);
+    posle_korisnikove_radnje();
+}
+
+void spisak::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QListView::mouseDoubleClickEvent(e);
+    posle_korisnikove_radnje();
+}
+
+void spisak::keyPressEvent(QKeyEvent* e)
+{
+    QListView::keyPressEvent(e);
+    posle_korisnikove_radnje();
+}
+
+QItemSelectionModel::SelectionFlags spisak::selectionCommand(const QModelIndex& indeks, const QEvent*) const
+{
+    // Single selection as a list box has it: a row, once selected, is only
+    // replaced by another, never toggled off by Ctrl or Space.
+    if (!indeks.isValid())
+        return QItemSelectionModel::NoUpdate;
+    return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
