@@ -67,6 +67,10 @@ void skladiste_linija::obrisi(std::size_t i)
             arena_.clear();
             glava_ = 0;
             zivo_ = 0;
+        } else if (glava_ >= 4096 && glava_ * 2 >= refs_.size()) {
+            // A list used as a queue drops its dead front now and then.
+            refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(glava_));
+            glava_ = 0;
         }
     } else if (glava_ + i + 1 == refs_.size()) {
         refs_.pop_back();
