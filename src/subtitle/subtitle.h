@@ -1,0 +1,204 @@
+// The editor window: the two editor panels (SRT and SUB), the line screen,
+// the status bar with the progress display, the menus and the file
+// dialogs, with the window's services and every event handler.
+//
+// The document itself is not here: it lives in kontrole() (the entry list
+// and the two position lists), which the lists of this window show.
+#pragma once
+
+#include "platforma/vidzeti/dijalozi.h"
+#include "platforma/vidzeti/forma.h"
+
+#include <QColor>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class dugme;
+class maskirano_polje;
+class polje_prikaza;
+class potvrda;
+class spisak;
+class statusna_traka;
+class tekstualno_polje;
+
+namespace Ui {
+class editor_raspored;
+}
+
+// Colours of the window. A control with the focus is white, one without it
+// the pale tooltip colour; the position fields use the desktop colour.
+inline const QColor clWindow{255, 255, 255};
+inline const QColor clInfoBk{255, 255, 225};
+inline const QColor clBackground{0, 128, 128};
+
+// Masks of the time fields.
+inline constexpr const char* maska_srt = "!00:00:00,000;1;_";
+inline constexpr const char* maska_sub = "99999999;1;_";
+
+class Teditor : public glavna_forma {
+public:
+    explicit Teditor(QWidget* parent = nullptr);
+    ~Teditor() override;
+
+    // ---- controls: the SRT panel ---------------------------------------
+    QGroupBox* grupa_editorsrt = nullptr;
+    QGroupBox* grupa_pozicijasrt = nullptr;
+    spisak* lista_pozicijasrt = nullptr;
+    QGroupBox* grupa_textsrt = nullptr;
+    polje_prikaza* poz_listasrt = nullptr;
+    polje_prikaza* poz_memorijesrt = nullptr;
+    dugme* ubacisrt = nullptr;
+    dugme* izvrisisrt = nullptr;
+    tekstualno_polje* edit_memosrt = nullptr;
+    QGroupBox* grupa_vremesrt = nullptr;
+    maskirano_polje* edit_vreme1srt = nullptr;
+    maskirano_polje* edit_razlikasrt = nullptr;
+    maskirano_polje* edit_vreme2srt = nullptr;
+    potvrda* preskocisrt = nullptr;
+
+    // ---- controls: the SUB panel ---------------------------------------
+    QGroupBox* grupa_editorsub = nullptr;
+    QGroupBox* grupa_pozicijasub = nullptr;
+    spisak* lista_pozicijasub = nullptr;
+    QGroupBox* grupa_textsub = nullptr;
+    polje_prikaza* poz_listasub = nullptr;
+    polje_prikaza* poz_memorijesub = nullptr;
+    dugme* ubacisub = nullptr;
+    dugme* izbrisisub = nullptr;
+    tekstualno_polje* edit_memosub = nullptr;
+    QGroupBox* grupa_vremesub = nullptr;
+    maskirano_polje* edit_vreme1sub = nullptr;
+    maskirano_polje* edit_razlikasub = nullptr;
+    maskirano_polje* edit_vreme2sub = nullptr;
+    potvrda* preskocisub = nullptr;
+
+    // ---- the rest of the window ----------------------------------------
+    statusna_traka* statusbar = nullptr;
+    QProgressBar* progresbar = nullptr;
+    spisak* linije = nullptr;            // the line screen
+    QLabel* text_procenti = nullptr;
+    dijalog_otvaranja dialog_otvori;
+    dijalog_pamcenja dialog_zapamti;
+
+    // ---- menus -------------------------------------------------------------
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* subtitle1 = nullptr;
+    QAction* NoviSRT1 = nullptr;
+    QAction* NoviSUB1 = nullptr;
+    QAction* Otvori1 = nullptr;
+    QAction* Zapamti1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* Izlaz1 = nullptr;
+    QMenu* Podesavanje1 = nullptr;
+    QAction* podesavanje_opcije1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;         // on lista_pozicijasub
+    QAction* ubacired1 = nullptr;
+    QAction* izbrisired1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;         // on lista_pozicijasrt
+    QAction* ubacired2 = nullptr;
+    QAction* izbrisired2 = nullptr;
+
+    // ---- services ------------------------------------------------------
+    void poruka_statusa(std::string_view tekst);
+    void prikazi_memoriju(std::int32_t broj);
+    void postavi_progres(int procenat);
+    void pokreni_progres();
+    void zavrsi_progres();
+    void tekst_obavestenja(const std::string& tekst);
+    void obrisi_polja();
+
+    // ---- window events -------------------------------------------------
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    // ---- document commands ---------------------------------------------
+    void NoviSRT1Click();
+    void NoviSUB1Click();
+    void otvori_fajlClick();
+    void zapamti_fajlClick();
+    void Izlaz1Click();
+    void podesi_tip_fajla(const std::string& tip);
+    void podesavanje_opcije1Click();
+    void dialog_otvoriFolderChange();
+    void dialog_otvoriClose();
+    // Applies the settings record to the window (primeni_opcije.cpp).
+    void primeni_opcije();
+
+    // ---- the SRT panel's handlers --------------------------------------
+    void lista_pozicijasrtClick();
+    void lista_pozicijasrtEnter();
+    void lista_pozicijasrtExit();
+    void edit_memosrtEnter();
+    void edit_memostrExit();
+    void edit_vreme1srtEnter();
+    void edit_vreme1srtExit();
+    void edit_vreme2srtEnter();
+    void edit_vreme2srtExit();
+    void edit_razlikasrtEnter();
+    void edit_razlikasrtExit();
+    void ubacisrtClick();
+    void izbrisisrtClick();
+    void preskocisrtClick();
+
+    // ---- the SUB panel's handlers --------------------------------------
+    void lista_pozicijasubClick();
+    void lista_pozicijasubEnter();
+    void lista_pozicijasubExit();
+    void edit_memosubEnter();
+    void edit_memosubExit();
+    void edit_vreme1subEnter();
+    void edit_vreme1subExit();
+    void edit_vreme2subEnter();
+    void edit_vreme2subExit();
+    void edit_razlikasubEnter();
+    void edit_razlikasubExit();
+    void ubacisubClick();
+    void izbrisisubClick();
+    void preskocisubClick();
+
+    // The kind of the open document as the save dialog's filter holds it:
+    // "srt", "sub", or empty before the first new or opened document.
+    std::string vrsta_dokumenta() const;
+
+protected:
+    void na_prikaz() override;
+    void na_zatvaranje() override;
+
+private:
+    // Wraps a handler in the application's one guard.
+    std::function<void()> rukovalac(void (Teditor::*metod)());
+    void povezi_kontrole();
+    void rasporedi_menije();
+    void postavi_izgled();
+    void prikazi_ucitani_dokument(bool srt);
+    void izaberi_kodnu_stranu_dokumenta();
+
+    std::unique_ptr<Ui::editor_raspored> ui_;
+    int poslednji_procenat_ = -1;
+    bool vec_prikazan_ = false;
+};
+
+// The one editor window (created by the program entry, or by a test).
+extern Teditor* editor;
+
+// The extension of a file name: from its last '.' to the end, provided no
+// folder separator follows that dot; otherwise empty.
+std::string ekstenzija_fajla(std::string_view ime);
+
+// The name a save writes for a document of kind `vrsta` ("srt" or "sub"):
+// a name without an extension gets the kind's one; a name with the kind's
+// extension (in any case) stays as it is; any other extension is refused
+// with a greska naming the one expected.
+std::string ime_za_pamcenje(const std::string& ime, const std::string& vrsta);

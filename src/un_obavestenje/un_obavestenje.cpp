@@ -1,0 +1,53 @@
+#include "un_obavestenje/un_obavestenje.h"
+
+#include "ui_obavestenje.h"
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QLabel>
+
+Tform_obavestenje* form_obavestenje = nullptr;
+
+namespace {
+// The frame of a captioned window adds about this much around the client
+// area, which makes the outer size 260 x 126.
+constexpr int sirina_klijenta = 252;
+constexpr int visina_klijenta = 99;
+}  // namespace
+
+Tform_obavestenje::Tform_obavestenje(QWidget* parent)
+    : forma(parent), ui_(std::make_unique<Ui::obavestenje_raspored>())
+{
+    ui_->setupUi(this);
+    text_progres = ui_->text_progres;
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(8);
+    setFont(f);
+    postavi_klijentsku_velicinu(sirina_klijenta, visina_klijenta);
+    postavi_ivice(false, false, false);
+    text_progres->adjustSize();
+    // Only the editor window's close ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+Tform_obavestenje::~Tform_obavestenje()
+{
+    if (form_obavestenje == this)
+        form_obavestenje = nullptr;
+}
+
+void Tform_obavestenje::postavi_tekst(const std::string& tekst)
+{
+    text_progres->setText(QFile::decodeName(QByteArray::fromStdString(tekst)));
+    text_progres->adjustSize();
+}
+
+std::string Tform_obavestenje::tekst() const
+{
+    return QFile::encodeName(text_progres->text()).toStdString();
+}
+
+void Tform_obavestenje::na_prikaz()
+{
+    centriraj();
+}

@@ -1,0 +1,35 @@
+// The wait notice: a small window without border icons, shown (not modal)
+// while a file is read or written, with the name of the file opened last.
+#pragma once
+
+#include "platforma/vidzeti/forma.h"
+
+#include <memory>
+#include <string>
+
+class QLabel;
+
+namespace Ui {
+class obavestenje_raspored;
+}
+
+class Tform_obavestenje : public forma {
+public:
+    explicit Tform_obavestenje(QWidget* parent = nullptr);
+    ~Tform_obavestenje() override;
+
+    QLabel* text_progres = nullptr;
+
+    // The text, sized to fit; a file name's bytes as the file system
+    // names them.
+    void postavi_tekst(const std::string& tekst);
+    std::string tekst() const;
+
+protected:
+    void na_prikaz() override;
+
+private:
+    std::unique_ptr<Ui::obavestenje_raspored> ui_;
+};
+
+extern Tform_obavestenje* form_obavestenje;

@@ -1,0 +1,10 @@
+// Filling the SRT panel's fields from the current entry. These are the
+// only SRT operations that touch widgets; they link with the window.
+#pragma once
+
+// Start, end and duration fields, from the current entry's line.
+void srt_prikazi_vremena();
+// The text field gets a copy of the current entry's text lines.
+void srt_prikazi_tekst();
+// The position field and the label field.
+void srt_prikazi_poziciju();

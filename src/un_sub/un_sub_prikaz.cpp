@@ -1,0 +1,33 @@
+#include "un_sub/un_sub_prikaz.h"
+
+#include "platforma/vidzeti/jednolinijsko_polje.h"
+#include "platforma/vidzeti/maskirano_polje.h"
+#include "platforma/vidzeti/tekstualno_polje.h"
+#include "subtitle/subtitle.h"
+#include "un_str/un_str.h"
+#include "un_sub/un_sub.h"
+
+#include <cstdint>
+
+void sub_prikazi_vremena()
+{
+    const std::int32_t p = sub_pozicija();
+    editor->edit_vreme1sub->postavi_tekst(u_tekst(sub_pocetni_frejm(p)));
+    editor->edit_vreme2sub->postavi_tekst(u_tekst(sub_krajnji_frejm(p)));
+    // Frames of any size: the difference wraps as a 32-bit value does
+    // instead of overflowing.
+    const auto razlika = static_cast<std::int32_t>(static_cast<std::uint32_t>(sub_krajnji_frejm(p))
+                                                   - static_cast<std::uint32_t>(sub_pocetni_frejm(p)));
+    editor->edit_razlikasub->postavi_tekst(u_tekst(razlika));
+}
+
+void sub_prikazi_tekst()
+{
+    editor->edit_memosub->postavi_linije(sub_tekst(sub_pozicija()));
+}
+
+void sub_prikazi_poziciju()
+{
+    editor->poz_listasub->postavi_tekst(u_tekst(sub_pozicija()));
+    editor->poz_memorijesub->postavi_tekst(u_tekst(sub_memorija()));
+}

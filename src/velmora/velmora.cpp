@@ -1,0 +1,29 @@
+// Program entry: the application, its three windows, the event loop.
+#include "platforma/vidzeti/aplikacija.h"
+#include "subtitle/subtitle.h"
+#include "un_obavestenje/un_obavestenje.h"
+#include "un_opcije/un_opcije.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    postavi_naslov_aplikacije("Velmora");
+
+    // The editor first (creating it loads the settings), then the two
+    // windows that stay hidden until needed.
+    editor = new Teditor;
+    opcije = new Topcije;
+    form_obavestenje = new Tform_obavestenje;
+
+    // Showing the main window applies the settings; closing it ends the
+    // loop.
+    editor->show();
+    const int rezultat = app.exec();
+
+    delete form_obavestenje;
+    delete opcije;
+    delete editor;
+    return rezultat;
+}
