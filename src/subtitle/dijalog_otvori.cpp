@@ -1,11 +1,44 @@
 #include "subtitle/subtitle.h"
 
-// The open dialog showed another folder: remember it for the next opening.
-void Teditor::dialog_otvoriFolderChange()
+#include "subtitle/podesavanja.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The current directory's bytes as the system gives them; Qt's own text
+// form would not carry a name that is not valid in the locale's encoding.
+std::string tekuci_folder()
 {
+    std::vector<char> bafer(4096);
+    while (!::getcwd(bafer.data(), bafer.size())) {
+        if (errno != ERANGE)
+            return QFile::encodeName(QDir::currentPath()).toStdString();
+        bafer.resize(bafer.size() * 2);
+    }
+    return std::string(bafer.data());
 }
 
-// The open dialog closed: remember the filter selected in it.
+}  // namespace
+
+// The open dialog showed another folder: remember it for the next opening.
+// The dialog keeps the process's current directory at the folder it shows.
+void Teditor::dialog_otvoriFolderChange()
+{
+    podesavanja.postavi_poslednji_folder(tekuci_folder() + "/");
+    // From the record, as cut to its 255 characters, so the next opening
+    // starts there also when this one is cancelled.
+    dialog_otvori.pocetni_folder = podesavanja.poslednji_folder();
+}
+
+// The open dialog closed, by a choice or a cancel: remember the filter
+// selected in it (1-based).
 void Teditor::dialog_otvoriClose()
 {
+    podesavanja.postavi_indeks_filtera(dialog_otvori.indeks_filtera);
 }

@@ -1,16 +1,125 @@
 #include "un_opcije/un_opcije.h"
 
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/dugme.h"
+#include "platforma/vidzeti/fokus.h"
+#include "subtitle/podesavanja.h"
+#include "subtitle/subtitle.h"
+
+#include "ui_opcije.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+
 Topcije* opcije = nullptr;
 
-Topcije::Topcije(QWidget* parent) : forma(parent)
+Topcije::Topcije(QWidget* parent) : forma(parent), ui_(std::make_unique<Ui::opcije_raspored>())
 {
+    ui_->setupUi(this);
+    Ui::opcije_raspored& u = *ui_;
+    Panel1 = u.Panel1;
+    PageControl = u.PageControl;
+    TabSheet1 = u.TabSheet1;
+    grupa_editor = u.grupa_editor;
+    prikaz_linija = u.prikaz_linija;
+    TabSheet2 = u.TabSheet2;
+    grupa_sub = u.grupa_sub;
+    prikaz_vremesub = u.prikaz_vremesub;
+    TabSheet3 = u.TabSheet3;
+    grupa_srt = u.grupa_srt;
+    prikaz_vremesrt = u.prikaz_vremesrt;
+    Panel2 = u.Panel2;
+    dugme_OK = u.dugme_OK;
+    dugme_cansel = u.dugme_cansel;
+
     setWindowTitle(QStringLiteral("Opcije"));
+    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    f.setPointSize(8);
+    setFont(f);
+    postavi_klijentsku_velicinu(284, 224);
+    // No border icons at all: the dialog is left by its two buttons.
+    postavi_ivice(false, false, false);
     // Only the editor window's close ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
+
+    dugme_OK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    dugme_cansel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    // Unlike the editor's buttons these two take part in tabbing.
+    postavi_tab_stop(dugme_OK, true);
+    postavi_tab_stop(dugme_cansel, true);
+    PageControl->setCurrentIndex(0);
+
+    dugme_OK->na_klik = [this] { dugme_OKClick(); };
+    dugme_cansel->na_klik = [this] { dugme_canselClick(); };
 }
 
 Topcije::~Topcije()
 {
     if (opcije == this)
         opcije = nullptr;
+}
+
+void Topcije::FormActivate()
+{
+    prikaz_linija->setChecked(podesavanja.ekran_linija());
+    prikaz_vremesub->setChecked(podesavanja.vreme_sub());
+    prikaz_vremesrt->setChecked(podesavanja.vreme_srt());
+}
+
+void Topcije::dugme_OKClick()
+{
+    podesavanja.postavi_ekran_linija(prikaz_linija->isChecked());
+    podesavanja.postavi_vreme_sub(prikaz_vremesub->isChecked());
+    podesavanja.postavi_vreme_srt(prikaz_vremesrt->isChecked());
+    if (editor)
+        editor->primeni_opcije();
+    hide();
+}
+
+void Topcije::dugme_canselClick()
+{
+    hide();
+}
+
+void Topcije::na_prikaz()
+{
+    // Centred only the first time; later showings stay where the user left
+    // the dialog.
+    if (!vec_prikazan_) {
+        vec_prikazan_ = true;
+        centriraj();
+    }
+}
+
+void Topcije::na_aktivaciju()
+{
+    FormActivate();
+}
+
+void Topcije::keyPressEvent(QKeyEvent* e)
+{
+    // A window that is no QDialog has no default and cancel buttons of its
+    // own: Enter presses the focused button, or else OK; Esc presses Cancel.
+    // Keys reach this point only when the focused control did not use them.
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && isAncestorOf(b))
+            b->click();
+        else
+            dugme_OK->click();
+        return;
+    case Qt::Key_Escape:
+        dugme_cansel->click();
+        return;
+    default:
+        forma::keyPressEvent(e);
+    }
 }
