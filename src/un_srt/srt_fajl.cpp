@@ -136,7 +136,13 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
         vreme += u_tekst_nule(r.kraj.milisekunde, 3);
         buf.dodaj(vreme);
         tekst.dodeli(*r.tekst);
+        // An empty text line would end the entry in the file: the rest of
+        // its text would be read back as the next entry's number and time
+        // lines, and the file would no longer open. It carries no character,
+        // so it is left out.
         for (int i = 0; i < tekst.broj(); ++i) {
+            if (tekst.pogled(i).empty())
+                continue;
             buf.dodaj(tekst.pogled(i));
             u_baferu += tekst.pogled(i).size();
         }

@@ -242,16 +242,17 @@ TEST_F(FajlSrt, VelikiDokumentIdeTamoIOpet)
     EXPECT_EQ(procitaj_bajtove(drugi), procitaj_bajtove(prvi));
 }
 
-TEST_F(FajlSrt, PraznaLinijaUSrediniTekstaPomeraSledeciUnos)
+TEST_F(FajlSrt, PraznaLinijaUSrediniTekstaNeKvariFajl)
 {
+    // Written as it stands, the empty line would end the entry and "b" would
+    // be read back as the next number line: the file would no longer open.
     napuni_dokument(kontrole().lista_pozicijasrt, {z1 + "a||b", z2});
     std::string put = folder.fajl("izlaz.srt");
     srt_zapamti_fajl(put);
-    EXPECT_EQ(procitaj_bajtove(put), "1\r\n" + t1 + "\r\na\r\n\r\nb\r\n\r\n2\r\n" + t2 + "\r\n");
+    EXPECT_EQ(procitaj_bajtove(put), "1\r\n" + t1 + "\r\na\r\nb\r\n\r\n2\r\n" + t2 + "\r\n");
     obrisi_liste();
-    // "b" is taken as the next number line, the empty line after it as a time line
-    EXPECT_EQ(poruka([&] { srt_ucitaj_fajl(put); }), "'-::,' is not a valid time");
-    EXPECT_EQ(stavke(kontrole().linije), redovi_t{z1 + "a"});
+    srt_ucitaj_fajl(put);
+    EXPECT_EQ(stavke(kontrole().linije), (redovi_t{z1 + "a|b", z2}));
 }
 
 TEST_F(FajlSrt, PisanjeIdeKrozDekodiranjeReda)
@@ -259,7 +260,7 @@ TEST_F(FajlSrt, PisanjeIdeKrozDekodiranjeReda)
     napuni_dokument(kontrole().lista_pozicijasrt, {z1 + "|a|", z1 + "||"});
     std::string put = folder.fajl("izlaz.srt");
     srt_zapamti_fajl(put);
-    EXPECT_EQ(procitaj_bajtove(put), "1\r\n" + t1 + "\r\na\r\n\r\n2\r\n" + t1 + "\r\n\r\n");
+    EXPECT_EQ(procitaj_bajtove(put), "1\r\n" + t1 + "\r\na\r\n\r\n2\r\n" + t1 + "\r\n");
 }
 
 TEST_F(FajlSrt, PraznaListaDajePrazanFajl)

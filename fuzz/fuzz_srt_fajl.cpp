@@ -1,0 +1,69 @@
+// The SRT reader on any bytes: it fails with one of the program's own
+// failures or gives a document; a document it gave is written without
+// failing, reads back with the same entries, times and non-empty text
+// lines, and a second round changes nothing more.
+#include "fuzz_linije.h"
+#include "fuzz_pomoc.h"
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+#include "subtitle/kontrole.h"
+#include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
+
+#include <unistd.h>
+
+namespace {
+std::string putanja(const char* ime)
+{
+    return std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ".srt";
+}
+
+std::vector<std::string> unosi()
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < kontrole().linije.broj(); ++i)
+        v.push_back(kontrole().linije.tekst(i));
+    return v;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
+{
+    static const std::string ulaz = putanja("ulaz"), izlaz = putanja("izlaz"), izlaz2 = putanja("izlaz2");
+    zapisi_fajl(ulaz, kao_tekst(p, n));
+    obrisi_liste();
+    try {
+        srt_ucitaj_fajl(ulaz);
+    } catch (const greska&) {
+        // A failure keeps the entries read so far and numbers nothing.
+        PROVERI(kontrole().lista_pozicijasrt.broj() == 1);
+        return 0;
+    }
+    std::vector<std::string> prvi = unosi();
+    PROVERI(kontrole().lista_pozicijasrt.broj() == static_cast<int>(prvi.size()) + 1);
+    for (std::size_t i = 0; i < prvi.size(); ++i)
+        PROVERI(kontrole().lista_pozicijasrt.tekst(static_cast<int>(i) + 1) == u_tekst(static_cast<int>(i) + 1));
+
+    srt_zapamti_fajl(izlaz);
+    obrisi_liste();
+    srt_ucitaj_fajl(izlaz);
+    std::vector<std::string> drugi = unosi();
+    PROVERI(drugi.size() == prvi.size());
+    for (std::size_t i = 0; i < prvi.size(); ++i) {
+        // Times survive exactly; text survives up to the "|" rules.
+        PROVERI(prvi[i].substr(0, 20) == drugi[i].substr(0, 20));
+        tekst_linije a, b;
+        srt_procitaj_red(prvi[i]);
+        a.dodeli(kontrole().memo_linija);
+        srt_procitaj_red(drugi[i]);
+        b.dodeli(kontrole().memo_linija);
+        std::vector<std::string> bez_praznih;
+        for (const std::string& l : kao_vektor(a))
+            if (!l.empty())
+                bez_praznih.push_back(l);
+        PROVERI(kao_vektor(b) == bez_praznih);
+    }
+    srt_zapamti_fajl(izlaz2);
+    PROVERI(procitaj_fajl(izlaz2) == procitaj_fajl(izlaz));
+    return 0;
+}

@@ -1,0 +1,53 @@
+// The SUB reader on any bytes: the lines come in as they are, are written
+// back as they are, and read again give the same entry lines.
+#include "fuzz_pomoc.h"
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+#include "subtitle/kontrole.h"
+#include "un_sub/un_sub.h"
+
+#include <unistd.h>
+
+namespace {
+std::string putanja(const char* ime)
+{
+    return std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ".sub";
+}
+
+std::vector<std::string> unosi()
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < kontrole().linije.broj(); ++i)
+        v.push_back(kontrole().linije.tekst(i));
+    return v;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
+{
+    static const std::string ulaz = putanja("ulaz"), izlaz = putanja("izlaz");
+    std::string_view t = kao_tekst(p, n);
+    zapisi_fajl(ulaz, t);
+    obrisi_liste();
+    try {
+        sub_ucitaj_fajl(ulaz);
+    } catch (const greska_duzine&) {
+        PROVERI(kontrole().linije.broj() == 0);
+        return 0;
+    }
+    std::vector<std::string> prvi = unosi();
+    std::string ocekivano;
+    for (const std::string& l : prvi)
+        ocekivano += l + "\r\n";
+    sub_zapamti_fajl(izlaz);
+    std::string zapisano = procitaj_fajl(izlaz);
+    PROVERI(zapisano == ocekivano);
+    // Without NUL and with CR LF breaks only, the file comes back byte for byte.
+    if (t.find('\0') == std::string_view::npos && t == ocekivano)
+        PROVERI(zapisano == std::string(t));
+    obrisi_liste();
+    sub_ucitaj_fajl(izlaz);
+    PROVERI(unosi() == prvi);
+    PROVERI(kontrole().lista_pozicijasub.broj() == static_cast<int>(prvi.size()) + 1);
+    return 0;
+}
