@@ -49,7 +49,7 @@ void prikazi_gresku(const std::string& poruka)
 {
     const std::string tekst = tekst_greske(poruka);
     if (presretac()) {
-        presretac()(zapis_poruke{true, tekst});
+        presretac()(zapis_poruke{true, tekst, naslov()});
         return;
     }
     QMessageBox box(QMessageBox::Critical, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::Ok);
@@ -59,7 +59,7 @@ void prikazi_gresku(const std::string& poruka)
 void prikazi_poruku(const std::string& tekst)
 {
     if (presretac()) {
-        presretac()(zapis_poruke{false, tekst});
+        presretac()(zapis_poruke{false, tekst, naslov()});
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::NoButton);

@@ -30,5 +30,6 @@ void prikazi_poruku(const std::string& tekst);
 struct zapis_poruke {
     bool greska;
     std::string tekst;
+    std::string naslov;   // the caption the box would carry
 };
 void postavi_presretac_poruka(std::function<void(const zapis_poruke&)> presretac);

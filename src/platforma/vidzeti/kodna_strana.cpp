@@ -87,8 +87,16 @@ kodna_strana odaberi_kodnu_stranu(std::string_view s)
 
 QString u_qstring(std::string_view bajtovi, kodna_strana ks)
 {
-    if (ks == kodna_strana::utf8)
-        return QString::fromUtf8(bajtovi.data(), static_cast<qsizetype>(bajtovi.size()));
+    if (ks == kodna_strana::utf8) {
+        // fromUtf8 drops a byte order mark at the start; keep it, so the
+        // bytes read back as they came.
+        QString r;
+        while (bajtovi.substr(0, 3) == "\xEF\xBB\xBF") {
+            r += QChar(0xFEFF);
+            bajtovi.remove_prefix(3);
+        }
+        return r + QString::fromUtf8(bajtovi.data(), static_cast<qsizetype>(bajtovi.size()));
+    }
     QString r(static_cast<qsizetype>(bajtovi.size()), Qt::Uninitialized);
     QChar* d = r.data();
     for (unsigned char c : bajtovi)

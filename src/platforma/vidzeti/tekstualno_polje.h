@@ -23,4 +23,7 @@ public:
     void isprazni();
 
     void postavi_boje(const QColor& pozadina, const QColor& tekst);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
