@@ -1,0 +1,151 @@
+// A fresh editor window for each test, shown offscreen and active, in a
+// temporary start-up folder (editor.opt lands there), with message boxes
+// and file dialogs answered through the layer's seams.
+#pragma once
+
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/dijalozi.h"
+#include "platforma/vidzeti/dugme.h"
+#include "platforma/vidzeti/fokus.h"
+#include "platforma/vidzeti/jednolinijsko_polje.h"
+#include "platforma/vidzeti/kodna_strana.h"
+#include "platforma/vidzeti/maskirano_polje.h"
+#include "platforma/vidzeti/spisak.h"
+#include "platforma/vidzeti/statusna_traka.h"
+#include "platforma/vidzeti/tekstualno_polje.h"
+#include "pomoc/dokument.h"
+#include "pomoc/fajlovi.h"
+#include "subtitle/kontrole.h"
+#include "subtitle/podesavanja.h"
+#include "subtitle/subtitle.h"
+#include "un_obavestenje/un_obavestenje.h"
+#include "un_opcije/un_opcije.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        stari_folder_ = QDir::currentPath();
+        QDir::setCurrent(folder_.path());
+        resetuj_dokument();
+        podesavanja = Tzapis_opcija{};
+        postavi_kodnu_stranu(kodna_strana::utf8);
+        postavi_naslov_aplikacije("Velmora");
+        postavi_presretac_poruka([this](const zapis_poruke& z) { poruke.push_back(z); });
+        dijalog_otvaranja::postavi_presretac([this](dijalog_otvaranja& d) {
+            ++otvaranja;
+            if (!za_otvaranje)
+                return false;
+            d.ime_fajla = *za_otvaranje;
+            return true;
+        });
+        dijalog_pamcenja::postavi_presretac([this](dijalog_pamcenja& d) {
+            filter_pamcenja = d.filter;
+            if (!za_pamcenje)
+                return false;
+            d.ime_fajla = *za_pamcenje;
+            return true;
+        });
+        // Settings as the window is laid out: line screen and time groups
+        // shown, both "Preskoci" boxes checked.
+        Tzapis_opcija z;
+        z.postavi_poslednji_folder(folder_.path().toStdString());
+        z.postavi_ekran_linija(true);
+        z.postavi_vreme_sub(true);
+        z.postavi_vreme_srt(true);
+        z.postavi_preskoci_sub(true);
+        z.postavi_preskoci_srt(true);
+        z.postavi_indeks_filtera(1);
+        zapisi_bajtove(put("editor.opt"),
+                       std::string_view(reinterpret_cast<const char*>(z.bajtovi().data()), z.bajtovi().size()));
+        editor = new Teditor;
+        opcije = new Topcije;
+        form_obavestenje = new Tform_obavestenje;
+        e = editor;
+        e->show();
+        e->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+    }
+
+    void TearDown() override
+    {
+        delete form_obavestenje;
+        delete opcije;
+        // Destroyed without a close: no settings are written afterwards.
+        delete editor;
+        postavi_kvar_opcija(nullptr);
+        dijalog_otvaranja::postavi_presretac(nullptr);
+        dijalog_pamcenja::postavi_presretac(nullptr);
+        postavi_presretac_poruka(nullptr);
+        resetuj_dokument();
+        QDir::setCurrent(stari_folder_);
+    }
+
+    // ---- commands through the menu (so failures go to the failure display)
+    void otvori(const std::string& ime)
+    {
+        za_otvaranje = ime;
+        e->Otvori1->trigger();
+    }
+    void zapamti(const std::string& ime)
+    {
+        za_pamcenje = ime;
+        e->Zapamti1->trigger();
+    }
+    std::string fajl(const std::string& ime, std::string_view bajtovi)
+    {
+        const std::string put = folder_.filePath(QString::fromStdString(ime)).toStdString();
+        zapisi_bajtove(put, bajtovi);
+        return put;
+    }
+    std::string put(const std::string& ime) const { return folder_.filePath(QString::fromStdString(ime)).toStdString(); }
+
+    // ---- what the window shows
+    std::string status(int panel) const { return e->statusbar->tekst(panel); }
+    std::vector<std::string> greske() const
+    {
+        std::vector<std::string> v;
+        for (const auto& p : poruke)
+            if (p.greska)
+                v.push_back(p.tekst);
+        return v;
+    }
+    static std::string tekst_polja(const tekstualno_polje* p) { return p->linije().tekst(); }
+    static QColor boja(const QWidget* w) { return w->palette().color(QPalette::Base); }
+
+    // Moves the focus as a Tab or a click would.
+    static void fokus(QWidget* w) { ASSERT_TRUE(daj_fokus(w)); }
+
+    Teditor* e = nullptr;
+    std::vector<zapis_poruke> poruke;
+    std::optional<std::string> za_otvaranje;
+    std::optional<std::string> za_pamcenje;
+    std::string filter_pamcenja;
+    int otvaranja = 0;
+
+private:
+    QTemporaryDir folder_;
+    QString stari_folder_;
+};
+
+// Three SRT entries and three SUB entries for the tests to open.
+inline constexpr std::string_view tri_srt =
+    "1\r\n00:00:01,500 --> 00:00:03,200\r\nPrvi\r\nred\r\n\r\n"
+    "2\r\n00:00:05,000 --> 00:00:06,000\r\nDrugi\r\n\r\n"
+    "3\r\n00:01:00,000 --> 00:01:02,250\r\nTreci\r\n";
+inline constexpr std::string_view tri_sub = "{100}{130}Prvi|red\r\n{200}{250}Drugi\r\n{300}{310}Treci\r\n";
