@@ -8,9 +8,10 @@ void skladiste_linija::isprazni()
 {
     // Small buffers are emptied and refilled once per entry: keep their
     // memory. Big ones (a whole file) give it back.
-    arena_.clear();
-    if (arena_.capacity() > (1u << 16))
-        std::string().swap(arena_);
+    std::string().swap(arena_);
+    dodatak_.clear();
+    if (dodatak_.capacity() > (1u << 16))
+        std::string().swap(dodatak_);
     refs_.clear();
     if (refs_.capacity() > 4096)
         std::vector<ref>().swap(refs_);
@@ -21,22 +22,22 @@ void skladiste_linija::isprazni()
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
 {
     refs_.reserve(refs_.size() + linija);
-    arena_.reserve(arena_.size() + bajtova);
+    dodatak_.reserve(dodatak_.size() + bajtova);
 }
 
 skladiste_linija::ref skladiste_linija::upisi(std::string_view s)
 {
     if (s.size() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("linija preko 4 GiB");
-    ref r{arena_.size(), static_cast<std::uint32_t>(s.size())};
-    const char* a = arena_.data();
-    if (!s.empty() && s.data() >= a && s.data() < a + arena_.size()) {
-        // The text lies in our own arena, which may move while it grows.
+    ref r{dodatak_.size() | u_dodatku, static_cast<std::uint32_t>(s.size())};
+    const char* a = dodatak_.data();
+    if (!s.empty() && s.data() >= a && s.data() < a + dodatak_.size()) {
+        // The text lies in our own additions, which may move while they grow.
         std::size_t od = static_cast<std::size_t>(s.data() - a);
-        arena_.reserve(arena_.size() + s.size());
-        arena_.append(arena_, od, s.size());
+        dodatak_.reserve(dodatak_.size() + s.size());
+        dodatak_.append(dodatak_, od, s.size());
     } else {
-        arena_.append(s);
+        dodatak_.append(s);
     }
     zivo_ += s.size();
     return r;
@@ -65,6 +66,7 @@ void skladiste_linija::obrisi(std::size_t i)
         if (glava_ == refs_.size()) {
             refs_.clear();
             arena_.clear();
+            dodatak_.clear();
             glava_ = 0;
             zivo_ = 0;
         } else if (glava_ >= 4096 && glava_ * 2 >= refs_.size()) {
@@ -72,6 +74,9 @@ void skladiste_linija::obrisi(std::size_t i)
             refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(glava_));
             glava_ = 0;
         }
+        // Reading a buffer from its front frees nothing early: rewriting the
+        // rest would only copy what is about to be read and dropped.
+        return;
     } else if (glava_ + i + 1 == refs_.size()) {
         refs_.pop_back();
     } else {
@@ -89,20 +94,24 @@ void skladiste_linija::zameni(std::size_t i, std::string_view s)
 }
 
 // Replaced and deleted lines leave dead bytes behind; once they outweigh the
-// live ones the arena is rewritten, which keeps every change amortised O(1).
+// live ones everything is rewritten into one block, which keeps every change
+// amortised O(1).
 void skladiste_linija::mozda_sazmi()
 {
-    if (arena_.size() < (1u << 20) || arena_.size() / 2 < zivo_)
+    std::size_t ukupno = arena_.size() + dodatak_.size();
+    if (ukupno < (1u << 20) || ukupno / 2 < zivo_)
         return;
     std::string nova;
     nova.reserve(zivo_);
     std::vector<ref> novi;
     novi.reserve(broj());
-    for (std::size_t k = glava_; k < refs_.size(); ++k) {
-        novi.push_back(ref{nova.size(), refs_[k].duz});
-        nova.append(arena_, refs_[k].poc, refs_[k].duz);
+    for (std::size_t k = 0; k < broj(); ++k) {
+        std::string_view l = linija(k);
+        novi.push_back(ref{nova.size() | u_dodatku, static_cast<std::uint32_t>(l.size())});
+        nova.append(l);
     }
-    arena_ = std::move(nova);
+    std::string().swap(arena_);
+    dodatak_ = std::move(nova);
     refs_ = std::move(novi);
     glava_ = 0;
 }
@@ -137,8 +146,8 @@ std::string skladiste_linija::spojeno_crlf() const
 {
     std::string s;
     s.reserve(zivo_ + 2 * broj());
-    for (std::size_t k = glava_; k < refs_.size(); ++k) {
-        s.append(arena_, refs_[k].poc, refs_[k].duz);
+    for (std::size_t k = 0; k < broj(); ++k) {
+        s.append(linija(k));
         s += "\r\n";
     }
     return s;

@@ -14,7 +14,8 @@ public:
     std::string_view linija(std::size_t i) const
     {
         const ref& r = refs_[glava_ + i];
-        return std::string_view(arena_.data() + r.poc, r.duz);
+        const std::string& a = (r.poc & u_dodatku) ? dodatak_ : arena_;
+        return std::string_view(a.data() + (r.poc & ~u_dodatku), r.duz);
     }
 
     void isprazni();
@@ -35,7 +36,7 @@ public:
     // Bytes of all live lines together.
     std::size_t bajtova() const { return zivo_; }
     // Bytes held, for the benchmark's memory figures.
-    std::size_t zauzeto() const { return arena_.capacity() + refs_.capacity() * sizeof(ref); }
+    std::size_t zauzeto() const { return arena_.capacity() + dodatak_.capacity() + refs_.capacity() * sizeof(ref); }
 
 private:
 #pragma pack(push, 4)
@@ -49,7 +50,13 @@ private:
     ref upisi(std::string_view s);
     void mozda_sazmi();
 
+    // Lines loaded from a file stay in `arena_`, which never grows; every
+    // line added later goes to `dodatak_`, so an edit of a big loaded list
+    // never moves the whole file. A reference into `dodatak_` has the top
+    // bit of its offset set.
+    static constexpr std::uint64_t u_dodatku = std::uint64_t{1} << 63;
     std::string arena_;
+    std::string dodatak_;
     std::vector<ref> refs_;
     std::size_t glava_ = 0;       // index of the first live reference
     std::size_t zivo_ = 0;        // bytes of arena still referred to

@@ -29,6 +29,12 @@ std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
 
 // Ends the entry list's batch fill however the reader leaves, so a view of
 // the list always sees the entries that were read.
+// The file's bytes are not kept once the entries are made of them.
+struct oslobodi_bafer {
+    tekst_linije& b;
+    ~oslobodi_bafer() { b.isprazni(); }
+};
+
 struct punjenje {
     lista_linija& l;
     explicit punjenje(lista_linija& lista) : l(lista) { l.pocni_punjenje(); }
@@ -50,6 +56,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     bool prelom_na_kraju = sadrzaj.empty() || sadrzaj.back() == '\r' || sadrzaj.back() == '\n';
     const std::size_t velicina = sadrzaj.size();
     buf.postavi_bajtove(std::move(bajtovi));
+    oslobodi_bafer oslobodi{buf};
     // The buffer always ends with at least one empty line.
     buf.dodaj("");
     if (prelom_na_kraju)

@@ -1,0 +1,117 @@
+// velmora_bench --window FILE: the real open command in an offscreen editor
+// window, answered through the open dialog's seam, with the time until
+// entry 1 is shown, insert and delete at position 1, scrolling to the end,
+// and peak memory.
+
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/dijalozi.h"
+#include "platforma/vidzeti/spisak.h"
+#include "subtitle/kontrole.h"
+#include "subtitle/subtitle.h"
+#include "un_obavestenje/un_obavestenje.h"
+#include "un_opcije/un_opcije.h"
+#include "un_str/un_str.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+double sada()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+long long vrh_memorije()
+{
+    std::ifstream f("/proc/self/status");
+    std::string l;
+    while (std::getline(f, l))
+        if (l.rfind("VmHWM:", 0) == 0)
+            return std::atoll(l.c_str() + 6) * 1024;
+    return 0;
+}
+
+// Lets the window lay out and paint what changed.
+void odradi_dogadjaje()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+}  // namespace
+
+int bench_prozor(int argc, char** argv, const std::string& fajl)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::string put = QFileInfo(QString::fromLocal8Bit(fajl.c_str())).absoluteFilePath().toStdString();
+    QApplication app(argc, argv);
+    postavi_naslov_aplikacije("Velmora");
+    // The settings file goes to a folder of its own, not beside the caller.
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    postavi_presretac_poruka([](const zapis_poruke& p) {
+        std::fprintf(stderr, "%s: %s\n", p.greska ? "greska" : "poruka", p.tekst.c_str());
+    });
+
+    editor = new Teditor;
+    opcije = new Topcije;
+    form_obavestenje = new Tform_obavestenje;
+    editor->show();
+    odradi_dogadjaje();
+
+    dijalog_otvaranja::postavi_presretac([&](dijalog_otvaranja& d) {
+        d.ime_fajla = put;
+        return true;
+    });
+    const bool srt = mala_slova(ekstenzija_fajla(put)) == ".srt";
+    const long long pre = vrh_memorije();
+
+    double t0 = sada();
+    editor->otvori_fajlClick();
+    odradi_dogadjaje();
+    double otvaranje = sada() - t0;
+    const int unosa = broj_redova();
+
+    lista_pozicija& pozicije = srt ? kontrole().lista_pozicijasrt : kontrole().lista_pozicijasub;
+    spisak* lista = srt ? editor->lista_pozicijasrt : editor->lista_pozicijasub;
+
+    t0 = sada();
+    pozicije.izaberi(1);
+    srt ? editor->ubacisrtClick() : editor->ubacisubClick();
+    odradi_dogadjaje();
+    double ubacivanje = sada() - t0;
+
+    t0 = sada();
+    pozicije.izaberi(1);
+    srt ? editor->izbrisisrtClick() : editor->izbrisisubClick();
+    odradi_dogadjaje();
+    double brisanje = sada() - t0;
+
+    t0 = sada();
+    lista->scrollToBottom();
+    editor->linije->scrollToBottom();
+    odradi_dogadjaje();
+    double skrol = sada() - t0;
+
+    std::printf("file                  %s\n", put.c_str());
+    std::printf("entries               %d\n", unosa);
+    std::printf("open to entry 1 shown %.3f s\n", otvaranje);
+    std::printf("insert at position 1  %.4f s\n", ubacivanje);
+    std::printf("delete at position 1  %.4f s\n", brisanje);
+    std::printf("scroll lists to end   %.4f s\n", skrol);
+    std::printf("peak memory           %.1f MB (window before open %.1f MB)\n", vrh_memorije() / 1e6, pre / 1e6);
+
+    dijalog_otvaranja::postavi_presretac({});
+    delete form_obavestenje;
+    delete opcije;
+    delete editor;
+    editor = nullptr;
+    return 0;
+}
