@@ -394,10 +394,8 @@ void Teditor::FormShow()
 
 void Teditor::na_prikaz()
 {
-    // Qt also sends a show event when a minimized window comes back; only
-    // a real showing applies the settings.
-    if (!isMinimized())
-        izvrsi_bezbedno([this] { FormShow(); });
+    // A failure in the show handler is shown; the window is still centred.
+    izvrsi_bezbedno([this] { FormShow(); });
     // The first showing centres the window with its final height, after
     // the settings have changed it.
     if (!vec_prikazan_) {

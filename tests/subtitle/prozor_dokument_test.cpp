@@ -372,6 +372,35 @@ TEST_F(Dokument, CodePageFollowsTheOpenedDocument)
     EXPECT_EQ(trenutna_kodna_strana(), kodna_strana::utf8);
 }
 
+TEST_F(Dokument, WindowStartsCentredOnTheWholeDesktop)
+{
+    const QRect okvir = e->frameGeometry();
+    EXPECT_EQ(okvir.topLeft(), polozaj_centra(ceo_desktop(), okvir.size()));
+}
+
+TEST_F(Dokument, WaitNoticeAndOptionsDialogAreModeless)
+{
+    EXPECT_EQ(form_obavestenje->windowTitle(), QStringLiteral("Sacekajte"));
+    const Qt::WindowFlags f = form_obavestenje->windowFlags();
+    EXPECT_FALSE(f & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(form_obavestenje->text_progres->pos(), QPoint(61, 42));
+    e->pokreni_progres();
+    EXPECT_TRUE(form_obavestenje->isVisible());
+    EXPECT_FALSE(form_obavestenje->isModal());
+    e->zavrsi_progres();
+
+    EXPECT_EQ(opcije->windowTitle(), QStringLiteral("Opcije"));
+    e->podesavanje_opcije1->trigger();
+    EXPECT_TRUE(opcije->isVisible());
+    EXPECT_FALSE(opcije->isModal());
+    // Shown again: still one dialog, the editor still works.
+    e->podesavanje_opcije1->trigger();
+    EXPECT_TRUE(opcije->isVisible());
+    e->NoviSUB1->trigger();
+    EXPECT_TRUE(e->grupa_editorsub->isVisible());
+}
+
 TEST_F(Dokument, CloseWritesTheSettingsAndAFailureKeepsTheWindowOpen)
 {
     postavi_kvar_opcija([](korak_opcija) { return EACCES; });
