@@ -65,6 +65,9 @@ protected:
 
     std::vector<zapis_poruke> poruke;
     std::vector<std::string> dnevnik;
+    // Lists shown by views in the window: they must outlive it.
+    lista_linija lista;
+    lista_linija velika;
     std::unique_ptr<forma> prozor_;
 
     template <class W>
@@ -211,7 +214,6 @@ protected:
     }
     QPoint centar(int red) { return pogled->visualRect(pogled->model()->index(red, 0)).center(); }
 
-    lista_linija lista;
     spisak* pogled = nullptr;
     std::vector<int> klikovi;   // lista.izabran() as the click saw it
 };
@@ -275,7 +277,6 @@ TEST_F(SpisakTest, TekstStavkeIdeKrozTrenutnuKodnuStranu)
 
 TEST_F(SpisakTest, MilionStavki)
 {
-    lista_linija velika;
     velika.pocni_punjenje();
     for (int i = 0; i < 1000000; ++i)
         velika.dodaj_pri_punjenju("{100}{200}Tekst jednog reda|drugi red");
@@ -621,12 +622,35 @@ TEST_F(VidzetiTest, SkrivanjeKontejneraPokreceIzlazOdmah)
     EXPECT_TRUE(daj_fokus(van));
 }
 
+TEST_F(VidzetiTest, SkrivanjeDokProzorNijeAktivanIpakPokreceIzlaz)
+{
+    // As after a file dialog, before the system hands the activation back.
+    auto* grupa = new QGroupBox(&prozor());
+    grupa->setGeometry(10, 100, 300, 100);
+    auto* a = new tekstualno_polje(grupa);
+    a->na_izlaz = [&] { dnevnik.push_back("izlaz"); };
+    a->na_ulaz = [&] { dnevnik.push_back("ulaz"); };
+    prikazi();
+    a->setFocus();
+    forma drugi;
+    drugi.show();
+    drugi.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&drugi));
+    sakrij(grupa);
+    EXPECT_EQ(dnevnik, (std::vector<std::string>{"ulaz", "izlaz"}));
+    drugi.hide();
+    prozor().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&prozor()));
+    EXPECT_FALSE(a->hasFocus());
+    EXPECT_EQ(dnevnik.size(), 2u);
+}
+
 TEST_F(VidzetiTest, PritisakMisaPomeraFokusPreKlika)
 {
     auto* a = dodaj<tekstualno_polje>("a", 10);
     auto* d = dodaj<dugme>("d", 40);
     d->na_klik = [&] { dnevnik.push_back(d->hasFocus() ? "klik sa fokusom" : "klik bez fokusa"); };
-    lista_linija stavke;
+    lista_linija& stavke = lista;
     stavke.dodaj("x");
     stavke.dodaj("y");
     auto* l = dodaj<spisak>("l", 70);
@@ -665,7 +689,7 @@ TEST_F(VidzetiTest, TabStopIRedosled)
 
 TEST_F(VidzetiTest, PreciceIskacucegMenijaSamoUVlasniku)
 {
-    lista_linija stavke;
+    lista_linija& stavke = lista;
     stavke.dodaj("x");
     auto* l = dodaj<spisak>("l", 10);
     l->povezi(stavke);
@@ -914,6 +938,18 @@ TEST_F(VidzetiTest, StatusnaTrakaCetiriPanela)
     EXPECT_EQ(s.tekst(1), "Memorija= 12");
     EXPECT_EQ(s.tekst(0), "");
     EXPECT_EQ(s.tekst(7), "");
+}
+
+TEST_F(VidzetiTest, PotvrdaJavljaSamoPromenuStanja)
+{
+    potvrda p;
+    int promene = 0;
+    p.na_promenu = [&] { ++promene; };
+    p.setChecked(true);
+    p.setChecked(true);    // same state: nothing
+    p.setChecked(false);
+    p.click();             // by the user
+    EXPECT_EQ(promene, 3);
 }
 
 TEST_F(VidzetiTest, PoljePrikazaNijeTabStop)

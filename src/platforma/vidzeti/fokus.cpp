@@ -62,11 +62,23 @@ public:
         if (w->isWindow())
             return;
         QWidget* fw = QApplication::focusWidget();
-        if (!sadrzi(w, fw))
+        if (sadrzi(w, fw)) {
+            ++prisilno_;
+            fw->clearFocus();
+            --prisilno_;
             return;
-        ++prisilno_;
-        fw->clearFocus();
-        --prisilno_;
+        }
+        // The window is not the active one (a dialog has just closed and the
+        // system has not given the activation back yet): its current control
+        // is left all the same, and will not get the focus back.
+        QPointer<QWidget>& a = mesto(w->window());
+        if (!sadrzi(w, a))
+            return;
+        QPointer<QWidget> stara = a;
+        a = nullptr;
+        napusti_bez_izbora(stara);
+        if (stara)
+            stara->clearFocus();
     }
 
 private:
@@ -148,6 +160,11 @@ private:
             return w == vraca_se_;
         // A control inside a hidden container cannot hold the focus.
         if (!w->isVisible()) {
+            QPointer<QWidget>& a = mesto(w->window());
+            if (a == w) {
+                a = nullptr;
+                napusti_bez_izbora(w);
+            }
             w->clearFocus();
             return true;
         }
