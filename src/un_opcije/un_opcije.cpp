@@ -8,7 +8,6 @@
 
 #include "ui_opcije.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -90,6 +89,10 @@ void Topcije::dugme_canselClick()
 
 void Topcije::na_prikaz()
 {
+    // A showing is an activation too, also where the platform does not
+    // report one because the dialog was still the active window when it
+    // was hidden.
+    FormActivate();
     // Centred only the first time; later showings stay where the user left
     // the dialog.
     if (!vec_prikazan_) {
@@ -111,7 +114,7 @@ void Topcije::keyPressEvent(QKeyEvent* e)
     switch (e->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto* b = qobject_cast<QPushButton*>(QApplication::focusWidget()); b && isAncestorOf(b))
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget()))
             b->click();
         else
             dugme_OK->click();

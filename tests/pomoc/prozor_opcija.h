@@ -1,0 +1,124 @@
+// A fixture for window tests around the settings: every test runs in its
+// own start-up folder (so editor.opt never lands in the source tree), with
+// message boxes and the open dialog answered by the test, and leaves no
+// window behind, whatever the settings file did.
+#pragma once
+
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/dijalozi.h"
+#include "platforma/vidzeti/forma.h"
+#include "subtitle/podesavanja.h"
+#include "subtitle/subtitle.h"
+#include "un_opcije/un_opcije.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class prozor_opcija : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder_.isValid());
+        stari_folder_ = QDir::currentPath();
+        // Before the window loads the settings: editor.opt belongs here.
+        ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+        podesavanja = Tzapis_opcija{};
+        folder_programa.clear();
+        postavi_presretac_poruka([this](const zapis_poruke& z) { poruke.push_back(z); });
+    }
+
+    void TearDown() override
+    {
+        postavi_kvar_opcija(nullptr);
+        dijalog_otvaranja::postavi_presretac(nullptr);
+        delete opcije;
+        if (editor) {
+            editor->close();
+            delete editor;
+        }
+        postavi_presretac_poruka(nullptr);
+        QDir::setCurrent(stari_folder_);
+    }
+
+    // The program's start: the editor (which loads the settings), the
+    // hidden options dialog, then the first showing of the editor.
+    void pokreni()
+    {
+        editor = new Teditor;
+        opcije = new Topcije;
+        editor->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    }
+
+    std::string putanja(std::string_view ime = "editor.opt") const
+    {
+        return QFile::encodeName(QDir(folder_.path()).filePath(QString::fromUtf8(ime.data(), ime.size())))
+            .toStdString();
+    }
+    std::string start_folder() const { return QFile::encodeName(QDir(folder_.path()).canonicalPath()).toStdString(); }
+
+    void zapisi_opcije(std::string_view bajtovi) const
+    {
+        QFile f(QString::fromStdString(putanja()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bajtovi.data(), static_cast<qint64>(bajtovi.size())), static_cast<qint64>(bajtovi.size()));
+    }
+    std::string procitaj_opcije() const
+    {
+        QFile f(QString::fromStdString(putanja()));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return f.readAll().toStdString();
+    }
+
+    // A full record with the given flags (folder, flags, filter index).
+    static std::string zapis(std::string_view folder, unsigned char preskoci_sub, unsigned char preskoci_srt,
+                             unsigned char ekran, unsigned char vreme_sub, unsigned char vreme_srt,
+                             std::int32_t filter)
+    {
+        Tzapis_opcija z;
+        z.postavi_poslednji_folder(folder);
+        auto& b = z.bajtovi();
+        b[Tzapis_opcija::mesto_preskoci_sub] = preskoci_sub;
+        b[Tzapis_opcija::mesto_preskoci_srt] = preskoci_srt;
+        b[Tzapis_opcija::mesto_ekran_linija] = ekran;
+        b[Tzapis_opcija::mesto_vreme_sub] = vreme_sub;
+        b[Tzapis_opcija::mesto_vreme_srt] = vreme_srt;
+        z.postavi_indeks_filtera(filter);
+        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+    }
+
+    // The editor window sits where centring it on the whole desktop puts it.
+    static ::testing::AssertionResult centriran(const QWidget* w)
+    {
+        const QRect g = w->frameGeometry();
+        const QPoint ocekivano = polozaj_centra(ceo_desktop(), g.size());
+        if (g.topLeft() == ocekivano)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "at " << g.x() << "," << g.y() << " size " << g.width() << "x"
+                                             << g.height() << ", centred would be " << ocekivano.x() << ","
+                                             << ocekivano.y();
+    }
+
+    std::vector<std::string> greske() const
+    {
+        std::vector<std::string> r;
+        for (const zapis_poruke& z : poruke)
+            if (z.greska)
+                r.push_back(z.tekst);
+        return r;
+    }
+
+    std::vector<zapis_poruke> poruke;
+
+private:
+    QTemporaryDir folder_;
+    QString stari_folder_;
+};
