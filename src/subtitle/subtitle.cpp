@@ -105,6 +105,20 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent), ui_(std::make_unique<U
 
 Teditor::~Teditor()
 {
+    // The controls outlive this part of the window while Qt takes them
+    // down, and losing the focus then must not reach the handlers.
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* u = dynamic_cast<ucesnik_fokusa*>(w)) {
+            u->na_ulaz = nullptr;
+            u->na_izlaz = nullptr;
+        }
+        if (auto* l = dynamic_cast<spisak*>(w))
+            l->na_klik = nullptr;
+        if (auto* d = dynamic_cast<dugme*>(w))
+            d->na_klik = nullptr;
+        if (auto* p = dynamic_cast<potvrda*>(w))
+            p->na_promenu = nullptr;
+    }
     postavi_uslugu_progresa(nullptr);
     if (editor == this)
         editor = nullptr;
