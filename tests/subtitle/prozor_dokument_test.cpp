@@ -136,6 +136,12 @@ INSTANTIATE_TEST_SUITE_P(Ekstenzije, Otvaranje,
 
 TEST_F(Dokument, OpeningAnotherExtensionEmptiesTheDocumentAndKeepsSave)
 {
+    // Before any document "Zapamti" stays disabled.
+    otvori(fajl("prvi.txt", tri_srt));
+    EXPECT_FALSE(e->Zapamti1->isEnabled());
+    EXPECT_EQ(e->vrsta_dokumenta(), "");
+    EXPECT_EQ(status(1), "");
+
     otvori(fajl("a.srt", tri_srt));
     ASSERT_EQ(status(1), "Memorija= 3");
     for (const char* ime : {"b.txt", "c.srt2", "d"}) {
