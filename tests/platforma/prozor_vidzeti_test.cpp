@@ -21,6 +21,8 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -525,6 +527,60 @@ TEST_F(OdbijanjeTest, KlikNaDugmeNeDelujeKadPoljeOdbija)
     EXPECT_EQ(dnevnik, (std::vector<std::string>{"vreme izlaz", "klik"}));
 }
 
+// With the real modal box: its own event loop runs inside the focus change.
+TEST_F(OdbijanjeTest, PraviProzorGreskeNePomeraFokus)
+{
+    postavi_presretac_poruka(nullptr);
+    QString tekst;
+    QMessageBox::Icon ikona = QMessageBox::NoIcon;
+    int zatvoreno = 0;
+    auto zatvori_kad_se_pojavi = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            tekst = box->text();
+            ikona = box->icon();
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
+            ++zatvoreno;
+            box->button(QMessageBox::Ok)->click();
+        });
+    };
+    QTest::keyClick(vreme, Qt::Key_Backspace);
+    zatvori_kad_se_pojavi();
+    QTest::keyClick(vreme, Qt::Key_Tab);
+    EXPECT_EQ(zatvoreno, 1);
+    EXPECT_EQ(tekst, QStringLiteral("Invalid input value.  Use escape key to abandon changes."));
+    EXPECT_EQ(ikona, QMessageBox::Critical);
+    // The box took the activation; the press goes through the window, as
+    // the system delivers it, and must still not reach the button.
+    zatvori_kad_se_pojavi();
+    QTest::mouseClick(prozor().windowHandle(), Qt::LeftButton, {}, taster->mapTo(&prozor(), taster->rect().center()));
+    EXPECT_EQ(zatvoreno, 2);
+    QApplication::processEvents();
+    EXPECT_TRUE(vreme->hasFocus());
+    EXPECT_TRUE(dnevnik.empty()) << testing::PrintToString(dnevnik);
+}
+
+TEST_F(VidzetiTest, PraviProzorPorukeBezIkoneSaJednimOk)
+{
+    postavi_presretac_poruka(nullptr);
+    bool provereno = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
+        EXPECT_EQ(box->text(), QStringLiteral("Pamcenje datoteke: a.sub\nuspesno!"));
+        ASSERT_EQ(box->buttons().size(), 1);
+        EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
+        EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
+        provereno = true;
+        QTest::keyClick(box, Qt::Key_Escape);   // Esc answers too
+    });
+    prikazi_poruku("Pamcenje datoteke: a.sub\nuspesno!");
+    EXPECT_TRUE(provereno);
+}
+
 TEST_F(OdbijanjeTest, NeizmenjenoPoljeSeNikadNeOdbija)
 {
     vreme->isprazni();   // every place empty, but unchanged
@@ -585,6 +641,8 @@ TEST_F(VidzetiTest, DrugiProzorNePokreceIzlazNiUlaz)
     prozor().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prozor()));
     EXPECT_TRUE(a->hasFocus());
+    // Hiding the window itself leaves its current control current.
+    prozor().hide();
     EXPECT_EQ(dnevnik, (std::vector<std::string>{"a ulaz"}));
 }
 
@@ -643,6 +701,23 @@ TEST_F(VidzetiTest, SkrivanjeDokProzorNijeAktivanIpakPokreceIzlaz)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prozor()));
     EXPECT_FALSE(a->hasFocus());
     EXPECT_EQ(dnevnik.size(), 2u);
+}
+
+TEST_F(VidzetiTest, PritisakUNeaktivnomProzoruPrvoNapustaKontrolu)
+{
+    auto* a = dodaj<tekstualno_polje>("a", 10);
+    auto* d = dodaj<dugme>("d", 40);
+    d->na_klik = [&] { dnevnik.push_back("klik"); };
+    prikazi();
+    a->setFocus();
+    forma drugi;
+    drugi.show();
+    drugi.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&drugi));
+    dnevnik.clear();
+    QTest::mouseClick(prozor().windowHandle(), Qt::LeftButton, {}, d->mapTo(&prozor(), d->rect().center()));
+    EXPECT_EQ(dnevnik, (std::vector<std::string>{"a izlaz", "klik"}));
+    EXPECT_TRUE(d->hasFocus());
 }
 
 TEST_F(VidzetiTest, PritisakMisaPomeraFokusPreKlika)

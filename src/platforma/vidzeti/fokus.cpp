@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -33,9 +34,16 @@ public:
         default:
             return false;
         }
+        if (o->isWindowType()) {
+            if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+                aktiviraj(vidzet_prozora(static_cast<QWindow*>(o)));
+            return false;
+        }
         if (!o->isWidgetType())
             return false;
         QWidget* w = static_cast<QWidget*>(o);
+        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && e->spontaneous())
+            aktiviraj(w->window());
         switch (e->type()) {
         case QEvent::FocusOut:
             return izlaz(w, static_cast<QFocusEvent*>(e)->reason());
@@ -59,7 +67,10 @@ public:
 
     void skrivanje(QWidget* w)
     {
-        if (w->isWindow())
+        // A window that hides (or goes away) keeps its current control, as
+        // switching to another window does; only a container hidden inside
+        // a visible window takes the focus away.
+        if (w->isWindow() || !w->window()->isVisible())
             return;
         QWidget* fw = QApplication::focusWidget();
         if (sadrzi(w, fw)) {
@@ -82,6 +93,29 @@ public:
     }
 
 private:
+    static QWidget* vidzet_prozora(QWindow* prozor)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == prozor)
+                return w;
+        return nullptr;
+    }
+
+    // A press on a window that is not active yet: the window system hands
+    // the activation over only later, and until then Qt moves the focus
+    // silently and the click acts before anything is left. Activate it
+    // now, so that the press moves the focus with its exit and enter first.
+    static void aktiviraj(QWidget* prozor)
+    {
+        if (!prozor || prozor == QApplication::activeWindow() || QApplication::activePopupWidget()
+            || !prozor->isVisible() || prozor->windowType() == Qt::Popup || prozor->windowType() == Qt::ToolTip
+            || prozor->testAttribute(Qt::WA_ShowWithoutActivating))
+            return;
+        if (QWidget* modalni = QApplication::activeModalWidget(); modalni && modalni != prozor)
+            return;
+        QApplication::setActiveWindow(prozor);
+    }
+
     struct stanje {
         QPointer<QWidget> prozor;
         QPointer<QWidget> aktivna;
