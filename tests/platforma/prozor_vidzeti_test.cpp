@@ -294,6 +294,24 @@ TEST_F(SpisakTest, MilionStavki)
     lista.izaberi(1);
     EXPECT_EQ(pogled->izabrani_red(), 999999);
     pogled->povezi(lista);
+    // A second view of the same list takes it over; the first shows nothing
+    // and going away leaves the second one bound.
+    {
+        spisak drugi;
+        drugi.povezi(lista);
+        EXPECT_EQ(pogled->model()->rowCount(), 0);
+        EXPECT_EQ(pogled->lista(), nullptr);
+        lista.izaberi(3);
+        EXPECT_EQ(drugi.izabrani_red(), 3);
+        auto* treci = new spisak;
+        treci->povezi(velika);
+        delete treci;
+        drugi.povezi(lista);
+        pogled->povezi(lista);
+        EXPECT_EQ(drugi.model()->rowCount(), 0);
+    }
+    lista.izaberi(4);
+    EXPECT_EQ(pogled->izabrani_red(), 4);
 }
 
 TEST_F(SpisakTest, ListaBezFokusaKlikomPomeraSamoSvojIzbor)

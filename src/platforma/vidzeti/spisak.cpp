@@ -7,20 +7,52 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <unordered_map>
+
+class model_spiska;
+
+namespace {
+// A list has one observer: the view bound to it last. Who that is, is kept
+// here, so that a view going away does not unbind a list another view took.
+std::unordered_map<const lista_stavki*, model_spiska*>& posmatraci()
+{
+    static std::unordered_map<const lista_stavki*, model_spiska*> m;
+    return m;
+}
+}  // namespace
+
 // The model reads the items from the list on demand and turns the list's
 // announcements into Qt's begin/end calls.
 class model_spiska : public QAbstractListModel, public posmatrac_liste {
 public:
     model_spiska(spisak* pogled, lista_stavki& lista) : QAbstractListModel(pogled), pogled_(pogled), lista_(&lista)
     {
+        auto& m = posmatraci();
+        if (auto it = m.find(lista_); it != m.end())
+            it->second->otpusti();   // that view no longer follows the list
+        m[lista_] = this;
         lista_->postavi_posmatraca(this);
     }
     ~model_spiska() override { odvezi(); }
 
+    // Another view took the list: this one shows nothing from now on.
+    void otpusti()
+    {
+        beginResetModel();
+        lista_ = nullptr;
+        endResetModel();
+        pogled_->lista_ = nullptr;
+    }
+
     void odvezi()
     {
-        if (lista_)
+        if (!lista_)
+            return;
+        auto& m = posmatraci();
+        if (auto it = m.find(lista_); it != m.end() && it->second == this) {
+            m.erase(it);
             lista_->postavi_posmatraca(nullptr);
+        }
         lista_ = nullptr;
     }
 

@@ -23,8 +23,10 @@ public:
     explicit spisak(QWidget* parent = nullptr);
     ~spisak() override;
 
-    // Shows `lista` and follows its changes from now on. The list must
-    // outlive the view or be unbound (povezi with another list) first.
+    // Shows `lista` and follows its changes from now on. A list is followed
+    // by one view at a time: binding it to another view leaves this one
+    // without rows. The list must outlive the view or be unbound (povezi
+    // with another list) first.
     void povezi(lista_stavki& lista);
     lista_stavki* lista() const { return lista_; }
     // Redraws every item (after the current code page changed).
