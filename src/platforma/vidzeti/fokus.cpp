@@ -109,7 +109,8 @@ private:
     {
         if (!prozor || prozor == QApplication::activeWindow() || QApplication::activePopupWidget()
             || !prozor->isVisible() || prozor->windowType() == Qt::Popup || prozor->windowType() == Qt::ToolTip
-            || prozor->testAttribute(Qt::WA_ShowWithoutActivating))
+            || prozor->testAttribute(Qt::WA_ShowWithoutActivating)
+            || prozor->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
             return;
         if (QWidget* modalni = QApplication::activeModalWidget(); modalni && modalni != prozor)
             return;

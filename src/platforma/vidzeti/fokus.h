@@ -4,7 +4,9 @@
 //     are driven from one application-wide event filter on FocusOut and
 //     FocusIn; the exit runs on every leave, changed or not.
 //  2. A mouse press on a list or button moves the focus before the click
-//     acts (Qt gives click focus before it delivers the press).
+//     acts (Qt gives click focus before it delivers the press; a press on
+//     a window that is not active yet activates it first, so this holds
+//     there too).
 //  3. Hiding a container takes the focus from the control inside it and
 //     runs that control's exit at that moment; nothing else takes the focus.
 //     A control inside a hidden container cannot take the focus.
