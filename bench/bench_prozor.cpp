@@ -15,9 +15,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -78,6 +80,9 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     odradi_dogadjaje();
     double otvaranje = sada() - t0;
     const int unosa = broj_redova();
+    // A picture of the window with the document open, when asked for.
+    if (const char* snimak = std::getenv("VELMORA_BENCH_SNIMAK"))
+        editor->grab().save(QString::fromLocal8Bit(snimak));
 
     lista_pozicija& pozicije = srt ? kontrole().lista_pozicijasrt : kontrole().lista_pozicijasub;
     spisak* lista = srt ? editor->lista_pozicijasrt : editor->lista_pozicijasub;

@@ -4,6 +4,7 @@
 #include "platforma/vidzeti/kodna_strana.h"
 
 #include <QAbstractListModel>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -67,16 +68,7 @@ public:
             return {};
         if (uloga == Qt::DisplayRole)
             return u_qstring(lista_->tekst_bez_provere(i.row()));
-        if (uloga == Qt::SizeHintRole && visina_ > 0)
-            return QSize(1, visina_);
         return {};
-    }
-
-    void postavi_visinu(int v)
-    {
-        visina_ = v;
-        if (lista_ && lista_->broj() > 0)
-            emit dataChanged(index(0), index(lista_->broj() - 1), {Qt::SizeHintRole});
     }
 
     void osvezi()
@@ -134,14 +126,23 @@ private:
 
     spisak* pogled_;
     lista_stavki* lista_;
-    int visina_ = 0;
 };
 
-spisak::spisak(QWidget* parent) : QListView(parent)
+spisak::spisak(QWidget* parent) : QTableView(parent)
 {
     ukljuci_pravila_fokusa();
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);  // Tab leaves the list, as in any list box
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -163,7 +164,6 @@ void spisak::povezi(lista_stavki& lista)
         stari->odvezi();
     lista_ = &lista;
     model_ = new model_spiska(this, lista);
-    model_->postavi_visinu(visina_);
     setModel(model_);
     delete stari;
     prati_izbor(lista.izabran());
@@ -178,8 +178,8 @@ void spisak::osvezi()
 void spisak::postavi_visinu_stavke(int visina)
 {
     visina_ = visina;
-    if (model_)
-        model_->postavi_visinu(visina);
+    if (visina > 0)
+        verticalHeader()->setDefaultSectionSize(visina);
 }
 
 void spisak::postavi_boje(const QColor& pozadina, const QColor& tekst)
@@ -231,32 +231,41 @@ void spisak::posle_korisnikove_radnje()
 
 void spisak::mousePressEvent(QMouseEvent* e)
 {
-    QListView::mousePressEvent(e);
+    QTableView::mousePressEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseMoveEvent(QMouseEvent* e)
 {
-    QListView::mouseMoveEvent(e);
+    QTableView::mouseMoveEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseReleaseEvent(QMouseEvent* e)
 {
-    QListView::mouseReleaseEvent(e);
+    QTableView::mouseReleaseEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QListView::mouseDoubleClickEvent(e);
+    QTableView::mouseDoubleClickEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::keyPressEvent(QKeyEvent* e)
 {
-    QListView::keyPressEvent(e);
+    QTableView::keyPressEvent(e);
     posle_korisnikove_radnje();
+}
+
+// Home and End go to the first and last item, as in a list box (a table
+// would go to the first and last column of the row).
+QModelIndex spisak::moveCursor(CursorAction radnja, Qt::KeyboardModifiers modifikatori)
+{
+    if (radnja == MoveHome || radnja == MoveEnd)
+        modifikatori |= Qt::ControlModifier;
+    return QTableView::moveCursor(radnja, modifikatori);
 }
 
 QItemSelectionModel::SelectionFlags spisak::selectionCommand(const QModelIndex& indeks, const QEvent*) const

@@ -1,6 +1,9 @@
 // A list box drawn from a data-side list (lista_stavki). The view holds no
 // copy of the items: a small model reads them on demand, so a list of a
-// million items costs nothing to show.
+// million items costs nothing to show. It is a one-column table without
+// headers: its fixed-height rows need no per-item layout, so inserting or
+// deleting an item of a million-item list stays instant (a list view lays
+// every item out again after each change).
 //
 // Selection: single. The view follows lista.izaberi() without running the
 // click; an index outside the list selects nothing. A change of the
@@ -12,13 +15,13 @@
 #include "platforma/vidzeti/fokus.h"
 
 #include <QColor>
-#include <QListView>
+#include <QTableView>
 
 #include <functional>
 
 class model_spiska;
 
-class spisak : public QListView, public ucesnik_fokusa {
+class spisak : public QTableView, public ucesnik_fokusa {
 public:
     explicit spisak(QWidget* parent = nullptr);
     ~spisak() override;
@@ -47,6 +50,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    QModelIndex moveCursor(CursorAction radnja, Qt::KeyboardModifiers modifikatori) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indeks,
                                                          const QEvent* e = nullptr) const override;
 
