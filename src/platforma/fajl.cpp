@@ -12,16 +12,22 @@
 
 std::string procitaj_fajl(const std::string& ime)
 {
-    int fd = ::open(ime.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a named pipe would wait for a writer
+    // forever and a device such as /dev/zero never ends. Opening does not
+    // wait (O_NONBLOCK), so a pipe is refused at once; for a regular file
+    // the flag changes nothing.
+    int fd = ::open(ime.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw greska_fajla::ne_otvara(ime);
     struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw greska_fajla::ne_otvara(ime);
+    }
     std::string sadrzaj;
-    // A regular file is read straight into its final place; anything else
-    // (a pipe, a file that grows meanwhile) in growing steps.
-    std::size_t ocekivano = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        ocekivano = static_cast<std::size_t>(st.st_size);
+    // Read straight into its final place; a file that grows meanwhile is
+    // read on in growing steps.
+    std::size_t ocekivano = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) : 0;
     sadrzaj.resize(ocekivano + 1);
     std::size_t procitano = 0;
     for (;;) {

@@ -203,9 +203,10 @@ void ucitaj_opcije()
     }
 
     // Opened for writing too, so a read-only file is refused here already,
-    // and not only at the first close.
+    // and not only at the first close. Without waiting: a named pipe in its
+    // place then fails the read instead of blocking the start for ever.
     cuvar_fd f;
-    f.fd = otvori(putanja, O_RDWR, korak_opcija::otvaranje);
+    f.fd = otvori(putanja, O_RDWR | O_NONBLOCK, korak_opcija::otvaranje);
     if (f.fd < 0)
         baci(errno);
 
