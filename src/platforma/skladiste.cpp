@@ -1,5 +1,6 @@
 #include "platforma/skladiste.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -125,11 +126,21 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
     sadrzaj.resize(kraj);
     arena_ = std::move(sadrzaj);
     const char* p = arena_.data();
+    // The next CR and the next LF are found with memchr, each only again
+    // once passed: splitting runs at the speed of a plain scan.
+    auto sledeci = [&](char c, std::size_t od) {
+        const void* n = od < kraj ? std::memchr(p + od, c, kraj - od) : nullptr;
+        return n ? static_cast<std::size_t>(static_cast<const char*>(n) - p) : kraj;
+    };
+    std::size_t cr = sledeci('\r', 0), lf = sledeci('\n', 0);
     std::size_t i = 0;
     while (i < kraj) {
         std::size_t poc = i;
-        while (i < kraj && p[i] != '\r' && p[i] != '\n')
-            ++i;
+        if (cr < i)
+            cr = sledeci('\r', i);
+        if (lf < i)
+            lf = sledeci('\n', i);
+        i = std::min(cr, lf);
         if (i - poc > std::numeric_limits<std::uint32_t>::max())
             throw std::length_error("linija preko 4 GiB");
         refs_.push_back(ref{poc, static_cast<std::uint32_t>(i - poc)});

@@ -66,6 +66,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
     k.linije.rezervisi(static_cast<std::size_t>(buf.broj()) / 4, velicina);
     const long long c0 = buf.broj();
+    std::string s, red;  // kept across entries: no allocation per entry
     {
         punjenje p(k.linije);
         for (;;) {
@@ -78,7 +79,9 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
             buf.obrisi(0);  // the number line, never read
 
             std::string_view t = buf.pogled(0);
-            std::string s = srt_u_zapis(deo(t, 0, 12)) + "-" + srt_u_zapis(deo(t, 17, 12));
+            s.assign(srt_u_zapis(deo(t, 0, 12)));
+            s += '-';
+            s += srt_u_zapis(deo(t, 17, 12));
             Tsrt_red vremena = srt_procitaj_red(s);
             buf.obrisi(0);
 
@@ -89,7 +92,8 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
             while (buf.pogled(0).empty() && buf.broj() > 1)
                 buf.obrisi(0);
 
-            k.linije.dodaj_pri_punjenju(srt_napisi_red(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}));
+            srt_napisi_red_u(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}, red);
+            k.linije.dodaj_pri_punjenju(red);
             postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
             if (buf.broj() < 3)
                 break;

@@ -44,6 +44,13 @@ Tsrt_red srt_procitaj_red(std::string_view red)
 // replace then returns nothing; the file reader stops with this message).
 std::string srt_napisi_red(const Tsrt_red& red)
 {
+    std::string s;
+    srt_napisi_red_u(red, s);
+    return s;
+}
+
+void srt_napisi_red_u(const Tsrt_red& red, std::string& s)
+{
     static const tekst_linije bez_teksta;
     const tekst_linije& linije = red.tekst ? *red.tekst : bez_teksta;
     int n = linije.broj();
@@ -53,7 +60,7 @@ std::string srt_napisi_red(const Tsrt_red& red)
     if (duzina > najduza_stavka)
         throw greska_duzine::predugacak_red(duzina);
 
-    std::string s;
+    s.clear();
     s.reserve(duzina);
     s += srt_vreme_u_zapis(red.pocetak);
     s += '-';
@@ -65,7 +72,6 @@ std::string srt_napisi_red(const Tsrt_red& red)
     }
     if (n > 0)
         s += linije.pogled(n - 1);  // an empty last line adds nothing
-    return s;
 }
 
 Tsrt_vreme srt_pocetak_reda(std::string_view red)

@@ -39,6 +39,9 @@ inline constexpr std::string_view srt_prazan_red = "000000000-000000000-";
 
 Tsrt_red srt_procitaj_red(std::string_view red);
 std::string srt_napisi_red(const Tsrt_red& red);
+// The same into a string the caller keeps, so that a loop of a million
+// entries allocates nothing per entry. On a refusal `izlaz` is unchanged.
+void srt_napisi_red_u(const Tsrt_red& red, std::string& izlaz);
 Tsrt_vreme srt_pocetak_reda(std::string_view red);
 Tsrt_vreme srt_kraj_reda(std::string_view red);
 std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t);
