@@ -59,7 +59,10 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
 {
     s_->fajl.setFileName(QFile::decodeName(QByteArray::fromStdString(ime)));
     s_->fajl.setDirectWriteFallback(true);
-    if (!s_->fajl.open(QIODevice::WriteOnly))
+    // Unbuffered: this class buffers on its own, and Qt's buffer would hide a
+    // short write (a full disk, a file size limit) until the commit, which
+    // then puts the cut file in place and reports success.
+    if (!s_->fajl.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw greska_fajla::ne_kreira(ime);
     s_->bafer.reserve(1 << 16);
 }

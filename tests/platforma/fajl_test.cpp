@@ -1,0 +1,74 @@
+// Whole-file reading and safe writing when the disk misbehaves: files that
+// are no regular files, and writes cut short by a size limit.
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+#include "pomoc/fajlovi.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Reading never waits for a writer nor runs on without end: anything but a
+// regular file is refused as a file that cannot be opened.
+TEST(CitanjeFajla, SamoObicanFajlSeCita)
+{
+    privremeni_folder f;
+    ASSERT_EQ(::mkfifo(f.fajl("cev").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", f.fajl("nule").c_str()), 0);
+    ASSERT_EQ(::mkdir(f.fajl("folder").c_str(), 0755), 0);
+    for (const char* ime : {"cev", "nule", "folder"}) {
+        try {
+            procitaj_fajl(f.fajl(ime));
+            ADD_FAILURE() << ime << " je procitan";
+        } catch (const greska_fajla& g) {
+            EXPECT_EQ(std::string(g.what()), "Cannot open file " + f.fajl(ime));
+        }
+    }
+    // A link to a regular file is that file.
+    zapisi_bajtove(f.fajl("pravi"), "abc");
+    ASSERT_EQ(::symlink("pravi", f.fajl("veza").c_str()), 0);
+    EXPECT_EQ(procitaj_fajl(f.fajl("veza")), "abc");
+}
+
+// A write cut short (here by the file size limit, as a full disk would)
+// is reported, whatever the size, and the old file stays as it was; before
+// this held, a content that fit into Qt's buffer was cut at the commit and
+// put in place as if all were well.
+TEST(PisanjeFajla, PrekinutoPisanjeOstavljaStariFajl)
+{
+    privremeni_folder f;
+    const std::string ime = f.fajl("a.sub");
+    for (std::size_t velicina : {5000u, 9700u, 70000u, 300000u}) {
+        SCOPED_TRACE(velicina);
+        zapisi_bajtove(ime, "staro");
+        rlimit staro{};
+        getrlimit(RLIMIT_FSIZE, &staro);
+        auto stari_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = staro;
+        r.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string poruka;
+        try {
+            zapisi_fajl(ime, std::string(velicina, 'x'));
+        } catch (const greska_fajla& g) {
+            poruka = g.what();
+        }
+        setrlimit(RLIMIT_FSIZE, &staro);
+        std::signal(SIGXFSZ, stari_signal);
+        EXPECT_EQ(poruka, "Stream write error");
+        const std::string posle = procitaj_bajtove(ime);
+        EXPECT_TRUE(posle == "staro") << posle.size() << " bytes";
+        std::size_t fajlova = 0;
+        for ([[maybe_unused]] const auto& u : std::filesystem::directory_iterator(f.putanja()))
+            ++fajlova;
+        EXPECT_EQ(fajlova, 1u);
+    }
+}
+
+}  // namespace
