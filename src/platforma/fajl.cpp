@@ -16,7 +16,8 @@ std::string procitaj_fajl(const std::string& ime)
     // forever and a device such as /dev/zero never ends. Opening does not
     // wait (O_NONBLOCK), so a pipe is refused at once; for a regular file
     // the flag changes nothing.
-    int fd = ::open(ime.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // A NUL inside the name would make the system open a shorter name.
+    int fd = ime.find('\0') == std::string::npos ? ::open(ime.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
     if (fd < 0)
         throw greska_fajla::ne_otvara(ime);
     struct stat st {};
@@ -57,7 +58,13 @@ struct izlazni_fajl::stanje {
 
 izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>())
 {
-    s_->fajl.setFileName(QFile::decodeName(QByteArray::fromStdString(ime)));
+    const QString qime = QFile::decodeName(QByteArray::fromStdString(ime));
+    // A name Qt cannot carry unchanged (bytes that are no valid text in the
+    // file-name encoding, a NUL) would be written under another name while
+    // the user is told this one: it is refused instead.
+    if (ime.find('\0') != std::string::npos || QFile::encodeName(qime).toStdString() != ime)
+        throw greska_fajla::ne_kreira(ime);
+    s_->fajl.setFileName(qime);
     s_->fajl.setDirectWriteFallback(true);
     // Unbuffered: this class buffers on its own, and Qt's buffer would hide a
     // short write (a full disk, a file size limit) until the commit, which
