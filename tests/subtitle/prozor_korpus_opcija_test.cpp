@@ -11,6 +11,9 @@
 #include <QGroupBox>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,6 +45,25 @@ std::string bajtovi(const Tzapis_opcija& z)
 
 class KorpusOpcija : public prozor_opcija {
 protected:
+    // Runs the real open dialog and cancels it as soon as it shows; gives
+    // the filter it had selected, or nothing when it never showed.
+    std::optional<QString> otvori_i_odustani()
+    {
+        std::optional<QString> izabran;
+        std::function<void()> zatvori_dijalog = [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    izabran = d->selectedNameFilter();
+                    d->reject();
+                    return;
+                }
+            QTimer::singleShot(10, zatvori_dijalog);
+        };
+        QTimer::singleShot(0, zatvori_dijalog);
+        editor->Otvori1->trigger();
+        return izabran;
+    }
+
     void zatvori_i_obrisi()
     {
         ASSERT_TRUE(editor->close());
@@ -108,25 +130,11 @@ TEST_P(LosFilter, WindowShowsAndTheOpenDialogFallsBackToTheFirstFilter)
     EXPECT_TRUE(editor->preskocisub->isChecked());
     EXPECT_EQ(bajtovi(podesavanja), zapis_fajla);
 
-    // The real dialog, cancelled as soon as it shows.
     const QStringList filteri = u_qt_filtere(editor->dialog_otvori.filter);
     ASSERT_EQ(filteri.size(), 4);
-    QString izabran;
-    bool vidjen = false;
-    std::function<void()> zatvori_dijalog = [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
-                vidjen = true;
-                izabran = d->selectedNameFilter();
-                d->reject();
-                return;
-            }
-        QTimer::singleShot(10, zatvori_dijalog);
-    };
-    QTimer::singleShot(0, zatvori_dijalog);
-    editor->Otvori1->trigger();
-    ASSERT_TRUE(vidjen);
-    EXPECT_EQ(izabran, filteri[0]);
+    const std::optional<QString> izabran = otvori_i_odustani();
+    ASSERT_TRUE(izabran);
+    EXPECT_EQ(*izabran, filteri[0]);
     EXPECT_EQ(podesavanja.indeks_filtera(), 1);
     EXPECT_TRUE(greske().empty());
 
@@ -138,6 +146,25 @@ TEST_P(LosFilter, WindowShowsAndTheOpenDialogFallsBackToTheFirstFilter)
 
 INSTANTIATE_TEST_SUITE_P(Indeksi, LosFilter, ::testing::Values(-1, 0, 5, 1000),
                          [](const auto& i) { return i.param < 0 ? std::string("minus_1") : std::to_string(i.param); });
+
+// A folder text of any bytes (NULs, bytes that are no text, all 255 in
+// use): the open dialog still opens, and the close writes them back.
+TEST_F(KorpusOpcija, FolderTextOfAnyBytesStillOpensTheDialog)
+{
+    std::string zapis_fajla = oznacen_zapis(2, 1);
+    zapis_fajla[0] = static_cast<char>(255);
+    for (int i = 1; i <= 255; ++i)
+        zapis_fajla[static_cast<std::size_t>(i)] = static_cast<char>(i % 7 == 0 ? 0 : 256 - i);
+    zapisi_opcije(zapis_fajla);
+    pokreni();
+    EXPECT_TRUE(greske().empty());
+    EXPECT_EQ(editor->dialog_otvori.pocetni_folder, zapis_fajla.substr(1, 255));
+    EXPECT_TRUE(otvori_i_odustani());
+    EXPECT_EQ(podesavanja.indeks_filtera(), 2);
+    EXPECT_TRUE(greske().empty());
+    ASSERT_TRUE(editor->close());
+    EXPECT_EQ(procitaj_opcije(), zapis_fajla);
+}
 
 // A named pipe in place of editor.opt: reading it would wait forever for
 // data that never comes. The start reports it and runs on the zero record;
