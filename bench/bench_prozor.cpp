@@ -3,6 +3,7 @@
 // entry 1 is shown, insert and delete at position 1, scrolling to the end,
 // and peak memory.
 
+#include "merenje.h"
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/spisak.h"
@@ -25,21 +26,6 @@
 #include <string>
 
 namespace {
-double sada()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-long long vrh_memorije()
-{
-    std::ifstream f("/proc/self/status");
-    std::string l;
-    while (std::getline(f, l))
-        if (l.rfind("VmHWM:", 0) == 0)
-            return std::atoll(l.c_str() + 6) * 1024;
-    return 0;
-}
-
 // Lets the window lay out and paint what changed.
 void odradi_dogadjaje()
 {

@@ -5,6 +5,7 @@
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
 
+#include "merenje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
@@ -107,40 +108,6 @@ int generisi(const std::string& vrsta, long long n, const std::string& izlaz)
     zapisi_fajl(izlaz, s);
     std::printf("generated %lld %s entries, %zu bytes: %s\n", n, vrsta.c_str(), s.size(), izlaz.c_str());
     return 0;
-}
-
-double sada()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-// Peak resident memory since the last reset, in bytes.
-long long vrh_memorije()
-{
-    std::ifstream f("/proc/self/status");
-    std::string l;
-    while (std::getline(f, l))
-        if (l.rfind("VmHWM:", 0) == 0)
-            return std::atoll(l.c_str() + 6) * 1024;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return static_cast<long long>(u.ru_maxrss) * 1024;
-}
-
-long long trenutna_memorija()
-{
-    std::ifstream f("/proc/self/status");
-    std::string l;
-    while (std::getline(f, l))
-        if (l.rfind("VmRSS:", 0) == 0)
-            return std::atoll(l.c_str() + 6) * 1024;
-    return 0;
-}
-
-void resetuj_vrh()
-{
-    std::ofstream f("/proc/self/clear_refs");
-    f << "5";
 }
 
 std::string ekstenzija(const std::string& ime)
