@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platforma/liste.h"
+#include "subtitle/kontrole.h"
 
 #include <string>
 #include <string_view>
@@ -62,4 +63,13 @@ inline std::string spoji(const tekst_linije& l)
         s += l.linija(i);
     }
     return s;
+}
+
+// The entry lines of the open document.
+inline std::vector<std::string> unosi_dokumenta()
+{
+    std::vector<std::string> v;
+    for (int i = 0; i < kontrole().linije.broj(); ++i)
+        v.push_back(kontrole().linije.tekst(i));
+    return v;
 }

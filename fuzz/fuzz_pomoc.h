@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 
 #define PROVERI(uslov)                                                                        \
     do {                                                                                      \
@@ -17,4 +18,11 @@
 inline std::string_view kao_tekst(const unsigned char* p, std::size_t n)
 {
     return std::string_view(reinterpret_cast<const char*>(p), n);
+}
+
+// A scratch file of this process, in memory where the system offers it.
+inline std::string privremena_putanja(const char* ime, const char* ekstenzija)
+{
+    std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    return folder + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ekstenzija;
 }

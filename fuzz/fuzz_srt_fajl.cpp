@@ -10,26 +10,9 @@
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
-#include <unistd.h>
-
-namespace {
-std::string putanja(const char* ime)
-{
-    return std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ".srt";
-}
-
-std::vector<std::string> unosi()
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < kontrole().linije.broj(); ++i)
-        v.push_back(kontrole().linije.tekst(i));
-    return v;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
-    static const std::string ulaz = putanja("ulaz"), izlaz = putanja("izlaz"), izlaz2 = putanja("izlaz2");
+    static const std::string ulaz = privremena_putanja("ulaz", ".srt"), izlaz = privremena_putanja("izlaz", ".srt"), izlaz2 = privremena_putanja("izlaz2", ".srt");
     zapisi_fajl(ulaz, kao_tekst(p, n));
     obrisi_liste();
     try {
@@ -39,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
         PROVERI(kontrole().lista_pozicijasrt.broj() == 1);
         return 0;
     }
-    std::vector<std::string> prvi = unosi();
+    std::vector<std::string> prvi = unosi_dokumenta();
     PROVERI(kontrole().lista_pozicijasrt.broj() == static_cast<int>(prvi.size()) + 1);
     for (std::size_t i = 0; i < prvi.size(); ++i)
         PROVERI(kontrole().lista_pozicijasrt.tekst(static_cast<int>(i) + 1) == u_tekst(static_cast<int>(i) + 1));
@@ -47,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     srt_zapamti_fajl(izlaz);
     obrisi_liste();
     srt_ucitaj_fajl(izlaz);
-    std::vector<std::string> drugi = unosi();
+    std::vector<std::string> drugi = unosi_dokumenta();
     PROVERI(drugi.size() == prvi.size());
     for (std::size_t i = 0; i < prvi.size(); ++i) {
         // Times survive exactly; text survives up to the "|" rules.

@@ -1,31 +1,15 @@
 // The SUB reader on any bytes: the lines come in as they are, are written
 // back as they are, and read again give the same entry lines.
+#include "fuzz_linije.h"
 #include "fuzz_pomoc.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_sub/un_sub.h"
 
-#include <unistd.h>
-
-namespace {
-std::string putanja(const char* ime)
-{
-    return std::string(::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ".sub";
-}
-
-std::vector<std::string> unosi()
-{
-    std::vector<std::string> v;
-    for (int i = 0; i < kontrole().linije.broj(); ++i)
-        v.push_back(kontrole().linije.tekst(i));
-    return v;
-}
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
-    static const std::string ulaz = putanja("ulaz"), izlaz = putanja("izlaz");
+    static const std::string ulaz = privremena_putanja("ulaz", ".sub"), izlaz = privremena_putanja("izlaz", ".sub");
     std::string_view t = kao_tekst(p, n);
     zapisi_fajl(ulaz, t);
     obrisi_liste();
@@ -35,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
         PROVERI(kontrole().linije.broj() == 0);
         return 0;
     }
-    std::vector<std::string> prvi = unosi();
+    std::vector<std::string> prvi = unosi_dokumenta();
     std::string ocekivano;
     for (const std::string& l : prvi)
         ocekivano += l + "\r\n";
@@ -47,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
         PROVERI(zapisano == std::string(t));
     obrisi_liste();
     sub_ucitaj_fajl(izlaz);
-    PROVERI(unosi() == prvi);
+    PROVERI(unosi_dokumenta() == prvi);
     PROVERI(kontrole().lista_pozicijasub.broj() == static_cast<int>(prvi.size()) + 1);
     return 0;
 }
