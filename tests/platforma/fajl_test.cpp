@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,20 +45,15 @@ TEST(PisanjeFajla, PrekinutoPisanjeOstavljaStariFajl)
     for (std::size_t velicina : {5000u, 9700u, 70000u, 300000u}) {
         SCOPED_TRACE(velicina);
         zapisi_bajtove(ime, "staro");
-        rlimit staro{};
-        getrlimit(RLIMIT_FSIZE, &staro);
-        auto stari_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = staro;
-        r.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &r);
         std::string poruka;
-        try {
-            zapisi_fajl(ime, std::string(velicina, 'x'));
-        } catch (const greska_fajla& g) {
-            poruka = g.what();
+        {
+            granica_fajla pun_disk(4096);
+            try {
+                zapisi_fajl(ime, std::string(velicina, 'x'));
+            } catch (const greska_fajla& g) {
+                poruka = g.what();
+            }
         }
-        setrlimit(RLIMIT_FSIZE, &staro);
-        std::signal(SIGXFSZ, stari_signal);
         EXPECT_EQ(poruka, "Stream write error");
         const std::string posle = procitaj_bajtove(ime);
         EXPECT_TRUE(posle == "staro") << posle.size() << " bytes";

@@ -2,6 +2,7 @@
 // list back to its start-up state and no progress service.
 #pragma once
 
+#include "platforma/greske.h"
 #include "platforma/liste.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,18 @@ std::vector<std::string> redovi(const tekst_linije& linije);
 // Fills the entry list with the given lines and numbers the position list
 // 1..N, as a file reader does; nothing is selected.
 void napuni_dokument(lista_pozicija& pozicije, const std::vector<std::string>& unosi);
+
+// The message of the program's failure that f raises, or "(bez greske)".
+template <class F>
+std::string poruka(F f)
+{
+    try {
+        f();
+    } catch (const greska& g) {
+        return g.what();
+    }
+    return "(bez greske)";
+}
 
 class DokumentTest : public ::testing::Test {
 protected:

@@ -2,8 +2,10 @@
 // byte reading and writing that bypasses the code under test.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 class privremeni_folder {
 public:
@@ -21,3 +23,29 @@ private:
 
 void zapisi_bajtove(const std::string& ime, std::string_view bajtovi);
 std::string procitaj_bajtove(const std::string& ime);
+
+// While it lives, files cannot grow beyond `granica` bytes: a write past it
+// fails as on a full disk (the signal that would end the process is
+// ignored). Works as root too.
+class granica_fajla {
+public:
+    explicit granica_fajla(rlim_t granica)
+    {
+        getrlimit(RLIMIT_FSIZE, &staro_);
+        stari_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r = staro_;
+        r.rlim_cur = granica;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~granica_fajla()
+    {
+        setrlimit(RLIMIT_FSIZE, &staro_);
+        std::signal(SIGXFSZ, stari_signal_);
+    }
+    granica_fajla(const granica_fajla&) = delete;
+    granica_fajla& operator=(const granica_fajla&) = delete;
+
+private:
+    rlimit staro_{};
+    void (*stari_signal_)(int) = nullptr;
+};

@@ -7,8 +7,6 @@
 #include <QDir>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -40,31 +38,6 @@ std::string dokument(bool srt, int n)
     }
     return s;
 }
-
-// Files may grow to `granica` bytes while it lives; a write beyond fails
-// with EFBIG (the signal that would end the process is ignored meanwhile).
-class granica_fajla {
-public:
-    explicit granica_fajla(rlim_t granica)
-    {
-        getrlimit(RLIMIT_FSIZE, &staro_);
-        stari_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit r = staro_;
-        r.rlim_cur = granica;
-        setrlimit(RLIMIT_FSIZE, &r);
-    }
-    ~granica_fajla()
-    {
-        setrlimit(RLIMIT_FSIZE, &staro_);
-        std::signal(SIGXFSZ, stari_signal_);
-    }
-    granica_fajla(const granica_fajla&) = delete;
-    granica_fajla& operator=(const granica_fajla&) = delete;
-
-private:
-    rlimit staro_{};
-    void (*stari_signal_)(int) = nullptr;
-};
 
 struct pun_disk {
     const char* naziv;

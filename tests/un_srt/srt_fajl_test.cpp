@@ -7,27 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 using namespace std::string_literals;
 
 namespace {
 using redovi_t = std::vector<std::string>;
-
-template <class F>
-std::string poruka(F f)
-{
-    try {
-        f();
-    } catch (const greska& g) {
-        return g.what();
-    }
-    return "(bez greske)";
-}
 
 redovi_t brojevi(int n)
 {
@@ -294,15 +281,11 @@ TEST_F(FajlSrt, NeuspeloPisanjeCuvaStariFajl)
     const std::string staro = "1\r\n" + t1 + "\r\nstari tekst\r\n";
     std::string put = fajl(staro, "izlaz.srt");
 
-    rlimit staro_ogranicenje{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &staro_ogranicenje), 0);
-    auto stari_signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ogranicenje = staro_ogranicenje;
-    ogranicenje.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &ogranicenje), 0);
-    std::string p = poruka([&] { srt_zapamti_fajl(put); });
-    ::setrlimit(RLIMIT_FSIZE, &staro_ogranicenje);
-    std::signal(SIGXFSZ, stari_signal);
+    std::string p;
+    {
+        granica_fajla pun_disk(4096);
+        p = poruka([&] { srt_zapamti_fajl(put); });
+    }
 
     EXPECT_EQ(p, "Stream write error");
     EXPECT_EQ(procitaj_bajtove(put), staro);

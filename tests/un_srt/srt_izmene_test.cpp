@@ -11,17 +11,6 @@
 namespace {
 using redovi_t = std::vector<std::string>;
 
-template <class F>
-std::string poruka(F f)
-{
-    try {
-        f();
-    } catch (const greska& g) {
-        return g.what();
-    }
-    return "(bez greske)";
-}
-
 Tsrt_vreme t(const char* prikaz)
 {
     return srt_prikaz_u_vreme(prikaz);

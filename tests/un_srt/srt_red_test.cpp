@@ -9,17 +9,6 @@
 #include <vector>
 
 namespace {
-template <class F>
-std::string poruka(F f)
-{
-    try {
-        f();
-    } catch (const greska& g) {
-        return g.what();
-    }
-    return "(bez greske)";
-}
-
 using redovi_t = std::vector<std::string>;
 
 const std::string vremena = "000001500-000003200-";

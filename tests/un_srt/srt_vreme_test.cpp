@@ -1,4 +1,5 @@
 #include "platforma/greske.h"
+#include "pomoc/dokument.h"
 #include "un_srt/un_srt.h"
 
 #include <gtest/gtest.h>
@@ -11,17 +12,6 @@
 #include <string>
 
 namespace {
-template <class F>
-std::string poruka(F f)
-{
-    try {
-        f();
-    } catch (const greska& g) {
-        return g.what();
-    }
-    return "(bez greske)";
-}
-
 constexpr double sekunda = 1.0 / 86400.0;
 
 Tsrt_vreme vr(int h, int m, int s, int ms)

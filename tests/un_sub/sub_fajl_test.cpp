@@ -6,10 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -129,20 +127,15 @@ TEST_F(SubFajlGreske, NeuspeloPamcenjeOstavljaStariFajl)
         kontrole().linije.dodaj("{1}{2}" + std::string(4000, 'n'));
 
     // A file size limit makes the writes fail as a full disk would.
-    rlimit staro_ogranicenje{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &staro_ogranicenje), 0);
-    auto stari_signal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit ogranicenje = staro_ogranicenje;
-    ogranicenje.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &ogranicenje), 0);
     std::string poruka;
-    try {
-        sub_zapamti_fajl(ime);
-    } catch (const greska_fajla& g) {
-        poruka = g.what();
+    {
+        granica_fajla pun_disk(4096);
+        try {
+            sub_zapamti_fajl(ime);
+        } catch (const greska_fajla& g) {
+            poruka = g.what();
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &staro_ogranicenje);
-    std::signal(SIGXFSZ, stari_signal);
 
     EXPECT_EQ(poruka, "Stream write error");
     EXPECT_EQ(procitaj_bajtove(ime), staro);
