@@ -547,8 +547,11 @@ void Teditor::otvori_fajlClick()
     } catch (...) {
         // A failed open leaves no half-read document behind and the window
         // usable: the progress display goes away before the failure shows.
+        // With no document there is nothing to save, so "Zapamti" is off:
+        // an empty document can never be written over the file that failed.
         obrisi_liste();
         obrisi_polja();
+        podesi_tip_fajla("");
         sakrij(grupa_editorsub);
         sakrij(grupa_editorsrt);
         zavrsi_progres();

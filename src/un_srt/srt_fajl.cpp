@@ -2,11 +2,13 @@
 // one entry's text lines through memo_srt2; deleting the first line of a
 // buffer only moves a cursor, so reading stays linear in the file's size.
 #include "platforma/fajl.h"
+#include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
 #include <cstring>
+#include <string>
 
 int zaokruzen_procenat(long long deo, long long celo)
 {
@@ -92,7 +94,14 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
             while (buf.pogled(0).empty() && buf.broj() > 1)
                 buf.obrisi(0);
 
-            srt_napisi_red_u(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}, red);
+            try {
+                srt_napisi_red_u(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}, red);
+            } catch (const greska_duzine&) {
+                // Say which entry; a text line is read back cut at 4096
+                // characters, so the encoder's own count could mislead.
+                throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
+                                    " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
+            }
             k.linije.dodaj_pri_punjenju(red);
             postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
             if (buf.broj() < 3)

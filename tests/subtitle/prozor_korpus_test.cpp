@@ -102,12 +102,13 @@ const slucaj_korpusa slucajevi[] = {
     // The entry line holds 20 characters of times before the text.
     {"srt_tekst_4075", "tekst_4075.srt", [] { return srt_sa_tekstom(1, 4075); }, 1},
     {"srt_tekst_4076", "tekst_4076.srt", [] { return srt_sa_tekstom(1, 4076); }, greska_,
-     "Red unosa je predugacak: 4096 znakova, a najvise je 4095."},
+     "Unos 1 datoteke je predugacak: red unosa bi imao vise od 4095 znakova."},
     {"srt_tekst_spojen_5119", "tekst_5119.srt", [] { return srt_sa_tekstom(100, 50); }, greska_,
-     "Red unosa je predugacak: 5119 znakova, a najvise je 4095."},
-    // A text line is read back with at most 4096 characters.
+     "Unos 1 datoteke je predugacak: red unosa bi imao vise od 4095 znakova."},
+    // A text line is read back with at most 4096 characters: the message
+    // names the entry, not a count.
     {"srt_tekst_jedan_red_5000", "tekst_5000.srt", [] { return srt_sa_tekstom(1, 5000); }, greska_,
-     "Red unosa je predugacak: 4116 znakova, a najvise je 4095."},
+     "Unos 1 datoteke je predugacak: red unosa bi imao vise od 4095 znakova."},
 
     // ---- SUB ---------------------------------------------------------------
     {"sub_nul_na_pocetku", "nul_na_pocetku.sub", {}, 0},
@@ -227,6 +228,8 @@ TEST_P(Korpus, OpensToADocumentOrOneClearFailure)
         }
         proveri_prazan_prozor();
         proveri_bez_progresa();
+        // No document is left, so nothing can be saved over the file.
+        EXPECT_FALSE(e->Zapamti1->isEnabled());
     } else {
         proveri_dokument(s.unosa);
         proveri_povratak();

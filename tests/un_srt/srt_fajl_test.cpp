@@ -148,7 +148,7 @@ const slucaj_neuspeha neuspesi[] = {
     {"samo_razmaci", "   ", "'-::,' is not a valid time", {}, {}},
     {"predugacak_unos", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n" + t2 + "\r\n" + std::string(3000, 'x') + "\r\n" +
                             std::string(3000, 'y') + "\r\n\r\n3\r\n" + t1 + "\r\nC\r\n",
-     greska_duzine::predugacak_red(20 + 3000 + 1 + 3000).what(), {z1 + "A"}, {29}},  // 4 of 14
+     "Unos 2 datoteke je predugacak: red unosa bi imao vise od 4095 znakova", {z1 + "A"}, {29}},  // 4 of 14
 };
 
 class NeuspehCitanja : public FajlSrt, public ::testing::WithParamInterface<slucaj_neuspeha> {};
