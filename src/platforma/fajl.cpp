@@ -80,18 +80,23 @@ izlazni_fajl::~izlazni_fajl()
         s_->fajl.cancelWriting();
 }
 
-void izlazni_fajl::isprazni_bafer()
+// A write that does not take every byte marks the file as failed and drops
+// the temporary file: the old file stays as it was.
+void izlazni_fajl::upisi(const char* bajtovi, std::size_t n)
 {
-    if (s_->bafer.empty())
-        return;
-    qint64 n = s_->fajl.write(s_->bafer.data(), static_cast<qint64>(s_->bafer.size()));
-    bool ceo = n == static_cast<qint64>(s_->bafer.size());
-    s_->bafer.clear();
-    if (!ceo) {
+    if (s_->fajl.write(bajtovi, static_cast<qint64>(n)) != static_cast<qint64>(n)) {
         s_->pokvaren = true;
         s_->fajl.cancelWriting();
         throw greska_fajla::pisanje();
     }
+}
+
+void izlazni_fajl::isprazni_bafer()
+{
+    if (s_->bafer.empty())
+        return;
+    upisi(s_->bafer.data(), s_->bafer.size());
+    s_->bafer.clear();
 }
 
 void izlazni_fajl::pisi(std::string_view bajtovi)
@@ -100,16 +105,10 @@ void izlazni_fajl::pisi(std::string_view bajtovi)
         throw greska_fajla::pisanje();
     if (s_->bafer.size() + bajtovi.size() > (1u << 16))
         isprazni_bafer();
-    if (bajtovi.size() >= (1u << 16)) {
-        qint64 n = s_->fajl.write(bajtovi.data(), static_cast<qint64>(bajtovi.size()));
-        if (n != static_cast<qint64>(bajtovi.size())) {
-            s_->pokvaren = true;
-            s_->fajl.cancelWriting();
-            throw greska_fajla::pisanje();
-        }
-        return;
-    }
-    s_->bafer.append(bajtovi);
+    if (bajtovi.size() >= (1u << 16))
+        upisi(bajtovi.data(), bajtovi.size());
+    else
+        s_->bafer.append(bajtovi);
 }
 
 void izlazni_fajl::zavrsi()

@@ -28,6 +28,7 @@ public:
 
 private:
     void isprazni_bafer();
+    void upisi(const char* bajtovi, std::size_t n);
     struct stanje;
     std::unique_ptr<stanje> s_;
 };
