@@ -1,9 +1,5 @@
 #include "platforma/vidzeti/forma.h"
 
-#include "platforma/vidzeti/aplikacija.h"
-#include "platforma/vidzeti/fokus.h"
-
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -28,8 +24,6 @@ QRect ceo_desktop()
     return r;
 }
 
-namespace {
-
 Qt::WindowFlags zastavice_ivica(bool sistemski_meni, bool minimizuj, bool maksimizuj)
 {
     Qt::WindowFlags f = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -52,58 +46,7 @@ void centriraj_prozor(QWidget* w)
     w->move(polozaj_centra(ceo_desktop(), spolja));
 }
 
-}  // namespace
-
-// ---- forma -----------------------------------------------------------------
-
-forma::forma(QWidget* parent) : QWidget(parent, Qt::Window)
-{
-    ukljuci_pravila_fokusa();
-}
-
-void forma::postavi_klijentsku_velicinu(int w, int h)
-{
-    setFixedSize(w, h);
-}
-
-void forma::postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj)
-{
-    setWindowFlags(zastavice_ivica(sistemski_meni, minimizuj, maksimizuj));
-}
-
-void forma::centriraj()
-{
-    centriraj_prozor(this);
-}
-
-bool forma::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        izvrsi_bezbedno([this] { na_aktivaciju(); });
-    return QWidget::event(e);
-}
-
-void forma::showEvent(QShowEvent* e)
-{
-    QWidget::showEvent(e);
-    if (!e->spontaneous())
-        izvrsi_bezbedno([this] { na_prikaz(); });
-}
-
-void forma::closeEvent(QCloseEvent* e)
-{
-    if (izvrsi_bezbedno([this] { na_zatvaranje(); }))
-        e->accept();
-    else
-        e->ignore();
-}
-
 // ---- glavna_forma ----------------------------------------------------------
-
-glavna_forma::glavna_forma(QWidget* parent) : QMainWindow(parent)
-{
-    ukljuci_pravila_fokusa();
-}
 
 void glavna_forma::postavi_klijentsku_velicinu(int w, int h)
 {
@@ -119,36 +62,4 @@ void glavna_forma::postavi_klijentsku_velicinu(int w, int h)
 QSize glavna_forma::klijentska_velicina() const
 {
     return centralWidget() ? centralWidget()->size() : QSize();
-}
-
-void glavna_forma::postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj)
-{
-    setWindowFlags(zastavice_ivica(sistemski_meni, minimizuj, maksimizuj));
-}
-
-void glavna_forma::centriraj()
-{
-    centriraj_prozor(this);
-}
-
-bool glavna_forma::event(QEvent* e)
-{
-    if (e->type() == QEvent::WindowActivate)
-        izvrsi_bezbedno([this] { na_aktivaciju(); });
-    return QMainWindow::event(e);
-}
-
-void glavna_forma::showEvent(QShowEvent* e)
-{
-    QMainWindow::showEvent(e);
-    if (!e->spontaneous())
-        izvrsi_bezbedno([this] { na_prikaz(); });
-}
-
-void glavna_forma::closeEvent(QCloseEvent* e)
-{
-    if (izvrsi_bezbedno([this] { na_zatvaranje(); }))
-        e->accept();
-    else
-        e->ignore();
 }

@@ -7,11 +7,18 @@
 // na_zatvaranje abandons the close.
 #pragma once
 
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/fokus.h"
+
+#include <QCloseEvent>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QShowEvent>
 #include <QWidget>
+
 
 // Where a window of outer size `prozor` lands when centred on `desktop`:
 // half the free room, rounded toward zero, never above or left of the
@@ -20,46 +27,66 @@ QPoint polozaj_centra(const QRect& desktop, const QSize& prozor);
 // The whole desktop: the union of all screens' geometry.
 QRect ceo_desktop();
 
-class forma : public QWidget {
-public:
-    explicit forma(QWidget* parent = nullptr);
+// Shared by both kinds of window: border icons, centring, and the hooks,
+// each run through the one guard (izvrsi_bezbedno).
+Qt::WindowFlags zastavice_ivica(bool sistemski_meni, bool minimizuj, bool maksimizuj);
+void centriraj_prozor(QWidget* prozor);
 
-    // Fixed client size; the window cannot be resized.
-    void postavi_klijentsku_velicinu(int w, int h);
-    QSize klijentska_velicina() const { return size(); }
+template <class Osnova>
+class prozor_sa_kukama : public Osnova {
+public:
+    explicit prozor_sa_kukama(QWidget* parent = nullptr) : Osnova(parent) { ukljuci_pravila_fokusa(); }
+
     // Border icons; without the system menu there are none at all (no close
     // box). Set them before the window is first shown.
-    void postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj);
+    void postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj)
+    {
+        this->setWindowFlags(zastavice_ivica(sistemski_meni, minimizuj, maksimizuj));
+    }
     // Centre on the whole desktop by the window's outer size.
-    void centriraj();
+    void centriraj() { centriraj_prozor(this); }
 
 protected:
     virtual void na_prikaz() {}        // each time the window is shown
     virtual void na_aktivaciju() {}    // each time it becomes the active window
     virtual void na_zatvaranje() {}    // a close attempt; a failure abandons it
 
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            izvrsi_bezbedno([this] { na_aktivaciju(); });
+        return Osnova::event(e);
+    }
+    void showEvent(QShowEvent* e) override
+    {
+        Osnova::showEvent(e);
+        if (!e->spontaneous())
+            izvrsi_bezbedno([this] { na_prikaz(); });
+    }
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (izvrsi_bezbedno([this] { na_zatvaranje(); }))
+            e->accept();
+        else
+            e->ignore();
+    }
 };
 
-class glavna_forma : public QMainWindow {
+class forma : public prozor_sa_kukama<QWidget> {
 public:
-    explicit glavna_forma(QWidget* parent = nullptr);
+    using prozor_sa_kukama::prozor_sa_kukama;
+
+    // Fixed client size; the window cannot be resized.
+    void postavi_klijentsku_velicinu(int w, int h) { setFixedSize(w, h); }
+    QSize klijentska_velicina() const { return size(); }
+};
+
+class glavna_forma : public prozor_sa_kukama<QMainWindow> {
+public:
+    using prozor_sa_kukama::prozor_sa_kukama;
 
     // The client area is the central widget (created here when the layout
     // does not set one); its size is fixed, the menu bar comes on top.
     void postavi_klijentsku_velicinu(int w, int h);
     QSize klijentska_velicina() const;
-    void postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj);
-    void centriraj();
-
-protected:
-    virtual void na_prikaz() {}
-    virtual void na_aktivaciju() {}
-    virtual void na_zatvaranje() {}
-
-    bool event(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 };
