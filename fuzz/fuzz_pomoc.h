@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #define PROVERI(uslov)                                                                        \
@@ -20,9 +21,17 @@ inline std::string_view kao_tekst(const unsigned char* p, std::size_t n)
     return std::string_view(reinterpret_cast<const char*>(p), n);
 }
 
-// A scratch file of this process, in memory where the system offers it.
+// A scratch file of this process, in memory where the system offers it,
+// removed when the run ends.
 inline std::string privremena_putanja(const char* ime, const char* ekstenzija)
 {
+    static std::vector<std::string> putanje;
+    if (putanje.empty())
+        std::atexit([] {
+            for (const std::string& p : putanje)
+                ::unlink(p.c_str());
+        });
     std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    return folder + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ekstenzija;
+    putanje.push_back(folder + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ekstenzija);
+    return putanje.back();
 }
