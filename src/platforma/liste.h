@@ -157,8 +157,6 @@ public:
     // Appends the labels od..do_ in one step (numbering after a load).
     void dodaj_brojeve(int od, int do_);
 
-    std::size_t zauzeto() const { return kodovi_.capacity() * sizeof(std::uint32_t); }
-
 private:
     // 0: the empty text; 1..2^31-1: that number's decimal text; with the top
     // bit set: an index into `ostali_` for any other text.

@@ -35,7 +35,7 @@ public:
 
     // Bytes of all live lines together.
     std::size_t bajtova() const { return zivo_; }
-    // Bytes held, for the benchmark's memory figures.
+    // Bytes held, used or not.
     std::size_t zauzeto() const { return arena_.capacity() + dodatak_.capacity() + refs_.capacity() * sizeof(ref); }
 
 private:

@@ -25,6 +25,14 @@ void postavi_uslugu_progresa(std::function<void(int)> usluga)
     usluga_progresa() = std::move(usluga);
 }
 
+const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija)
+{
+    if (&linije != &kontrole().memo_linija)
+        return linije;
+    kopija.dodeli(linije);
+    return kopija;
+}
+
 void obrisi_liste()
 {
     Tkontrole_editora& k = kontrole();

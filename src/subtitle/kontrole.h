@@ -26,6 +26,11 @@ struct Tkontrole_editora {
 // The one set of controls, alive for the program's whole life.
 Tkontrole_editora& kontrole();
 
+// Lines about to be merged into an entry: the decode that comes first
+// refills memo_linija, so lines that live there are copied into `kopija`
+// and that copy is handed back; any other list is handed back as it is.
+const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija);
+
 // Shared by both kinds: empty the document (both position lists back to
 // their blank item, the entry list empty); count its entries.
 void obrisi_liste();

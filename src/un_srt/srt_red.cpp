@@ -98,17 +98,13 @@ std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t)
     return srt_napisi_red(r);
 }
 
-// The decode refills memo_linija; lines handed in from memo_linija itself
-// (another entry's text just read) are copied first so they are not lost.
+// Lines handed in from memo_linija itself (another entry's text just read)
+// survive the decode as a copy.
 std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije)
 {
     tekst_linije kopija;
-    const tekst_linije* nove = &linije;
-    if (nove == &kontrole().memo_linija) {
-        kopija.dodeli(linije);
-        nove = &kopija;
-    }
+    const tekst_linije& nove = van_memo_linije(linije, kopija);
     Tsrt_red r = srt_procitaj_red(red);
-    r.tekst = nove;
+    r.tekst = &nove;
     return srt_napisi_red(r);
 }

@@ -95,15 +95,10 @@ std::string sub_zameni_kraj(std::string_view red, std::int32_t frejm)
 
 std::string sub_zameni_tekst(std::string_view red, const tekst_linije& linije)
 {
-    // The decode below refills memo_linija; new lines that live there are
-    // copied first so that they are not lost to it.
+    // New lines that live in memo_linija survive the decode as a copy.
     tekst_linije kopija;
-    const tekst_linije* nove = &linije;
-    if (nove == &kontrole().memo_linija) {
-        kopija.dodeli(linije);
-        nove = &kopija;
-    }
+    const tekst_linije& nove = van_memo_linije(linije, kopija);
     Tsub_red r = sub_procitaj_red(red);
-    r.tekst = nove;
+    r.tekst = &nove;
     return sub_napisi_red(r);
 }
