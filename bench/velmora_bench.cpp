@@ -24,9 +24,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#ifdef VELMORA_BENCH_PROZOR
 int bench_prozor(int argc, char** argv, const std::string& fajl);
-#endif
 
 namespace {
 
@@ -221,10 +219,8 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::string(argv[1]) == "--generate")
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
-#ifdef VELMORA_BENCH_PROZOR
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
-#endif
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")

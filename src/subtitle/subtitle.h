@@ -8,6 +8,7 @@
 
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/forma.h"
+#include "subtitle/vrste_dokumenta.h"
 
 #include <QColor>
 
@@ -41,6 +42,13 @@ class editor_raspored;
 inline const QColor clWindow{255, 255, 255};
 inline const QColor clInfoBk{255, 255, 225};
 inline const QColor clBackground{0, 128, 128};
+
+// A control's background in one of these colours, its text black.
+template <class K>
+void oboji(K* kontrola, const QColor& pozadina)
+{
+    kontrola->postavi_boje(pozadina, Qt::black);
+}
 
 // Masks of the time fields.
 inline constexpr const char* maska_srt = "!00:00:00,000;1;_";
@@ -129,7 +137,8 @@ public:
     void otvori_fajlClick();
     void zapamti_fajlClick();
     void Izlaz1Click();
-    void podesi_tip_fajla(const std::string& tip);
+    // The save command's kind: Zapamti on with a kind, off with nullptr.
+    void podesi_tip_fajla(const Tvrsta_dokumenta* vrsta);
     void podesavanje_opcije1Click();
     void dialog_otvoriFolderChange();
     void dialog_otvoriClose();
@@ -168,8 +177,8 @@ public:
     void izbrisisubClick();
     void preskocisubClick();
 
-    // The kind of the open document as the save dialog's filter holds it:
-    // "srt", "sub", or empty before the first new or opened document.
+    // The name of the open document's kind: "srt", "sub", or empty before
+    // the first new or opened document.
     std::string vrsta_dokumenta() const;
 
 protected:
@@ -182,23 +191,23 @@ private:
     void povezi_kontrole();
     void rasporedi_menije();
     void postavi_izgled();
-    void prikazi_ucitani_dokument(bool srt);
+    // A kind's panel on this window: its group, its position list and the
+    // list's click handler.
+    struct panel_vrste {
+        QGroupBox* grupa;
+        spisak* lista;
+        void (Teditor::*klik)();
+    };
+    panel_vrste panel(const Tvrsta_dokumenta& vrsta);
+    void novi_dokument(const Tvrsta_dokumenta& vrsta);
+    void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();
 
     std::unique_ptr<Ui::editor_raspored> ui_;
+    const Tvrsta_dokumenta* vrsta_ = nullptr;
     int poslednji_procenat_ = -1;
     bool vec_prikazan_ = false;
 };
 
 // The one editor window (created by the program entry, or by a test).
 extern Teditor* editor;
-
-// The extension of a file name: from its last '.' to the end, provided no
-// folder separator follows that dot; otherwise empty.
-std::string ekstenzija_fajla(std::string_view ime);
-
-// The name a save writes for a document of kind `vrsta` ("srt" or "sub"):
-// a name without an extension gets the kind's one; a name with the kind's
-// extension (in any case) stays as it is; any other extension is refused
-// with a greska naming the one expected.
-std::string ime_za_pamcenje(const std::string& ime, const std::string& vrsta);

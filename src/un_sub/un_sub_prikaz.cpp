@@ -1,6 +1,6 @@
 #include "un_sub/un_sub_prikaz.h"
 
-#include "platforma/vidzeti/jednolinijsko_polje.h"
+#include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/tekstualno_polje.h"
 #include "subtitle/subtitle.h"

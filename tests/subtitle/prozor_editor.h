@@ -7,7 +7,7 @@
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/fokus.h"
-#include "platforma/vidzeti/jednolinijsko_polje.h"
+#include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/spisak.h"

@@ -1,4 +1,4 @@
-#include "platforma/vidzeti/jednolinijsko_polje.h"
+#include "platforma/vidzeti/polje_prikaza.h"
 
 #include "platforma/vidzeti/kodna_strana.h"
 

@@ -1,0 +1,181 @@
+// The editor window's document commands: new, open, save, exit and the
+// settings window, with the document's kind and its code-page choice.
+#include "subtitle/subtitle.h"
+
+#include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/dijalozi.h"
+#include "platforma/vidzeti/fokus.h"
+#include "platforma/vidzeti/kodna_strana.h"
+#include "platforma/vidzeti/spisak.h"
+#include "subtitle/kontrole.h"
+#include "subtitle/vrste_dokumenta.h"
+#include "un_opcije/un_opcije.h"
+
+#include <QAction>
+#include <QGroupBox>
+
+std::string Teditor::vrsta_dokumenta() const
+{
+    return vrsta_ ? std::string(vrsta_->ime) : std::string();
+}
+
+void Teditor::podesi_tip_fajla(const Tvrsta_dokumenta* vrsta)
+{
+    Zapamti1->setEnabled(vrsta != nullptr);
+    // Without a kind only "Zapamti" goes off; the dialog keeps the last one.
+    if (!vrsta)
+        return;
+    vrsta_ = vrsta;
+    dialog_zapamti.filter = std::string(vrsta->filter);
+    dialog_zapamti.indeks_filtera = 1;
+    dialog_zapamti.podrazumevana_ekstenzija = "*" + std::string(vrsta->ekstenzija);
+}
+
+Teditor::panel_vrste Teditor::panel(const Tvrsta_dokumenta& vrsta)
+{
+    if (&vrsta == &vrsta_srt)
+        return {grupa_editorsrt, lista_pozicijasrt, &Teditor::lista_pozicijasrtClick};
+    return {grupa_editorsub, lista_pozicijasub, &Teditor::lista_pozicijasubClick};
+}
+
+void Teditor::novi_dokument(const Tvrsta_dokumenta& vrsta)
+{
+    const panel_vrste p = panel(vrsta);
+    sakrij(grupa_editorsub);
+    sakrij(grupa_editorsrt);
+    obrisi_liste();
+    obrisi_polja();
+    // A new document is shown as UTF-8 text.
+    postavi_kodnu_stranu(kodna_strana::utf8);
+    vrsta.lista().izaberi(0);
+    vrsta.ubaci_red();
+    p.grupa->show();
+    prikazi_memoriju(broj_redova());
+    podesi_tip_fajla(&vrsta);
+    daj_fokus(p.lista);
+    vrsta.lista().izaberi(1);
+    (this->*p.klik)();
+}
+
+void Teditor::NoviSRT1Click()
+{
+    novi_dokument(vrsta_srt);
+}
+
+void Teditor::NoviSUB1Click()
+{
+    novi_dokument(vrsta_sub);
+}
+
+void Teditor::izaberi_kodnu_stranu_dokumenta()
+{
+    // The document stays bytes; only the way the widgets show them is
+    // chosen: UTF-8 when every entry line is valid UTF-8, else Windows-1250.
+    const lista_linija& l = kontrole().linije;
+    kodna_strana ks = kodna_strana::utf8;
+    for (int i = 0; i < l.broj() && ks == kodna_strana::utf8; ++i)
+        ks = odaberi_kodnu_stranu(l.pogled(i));
+    postavi_kodnu_stranu(ks);
+    linije->osvezi();
+    lista_pozicijasrt->osvezi();
+    lista_pozicijasub->osvezi();
+}
+
+void Teditor::prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta)
+{
+    const panel_vrste p = panel(vrsta);
+    izaberi_kodnu_stranu_dokumenta();
+    p.grupa->show();
+    prikazi_memoriju(broj_redova());
+    daj_fokus(p.lista);
+    // A file without entries opens as an empty document with the blank item
+    // current, so that inserting works at once and nothing fails.
+    vrsta.lista().izaberi(broj_redova() > 0 ? 1 : 0);
+    (this->*p.klik)();
+}
+
+void Teditor::otvori_fajlClick()
+{
+    dialog_otvori.ime_fajla.clear();
+    dialog_otvori.izvrsi(this);
+    const std::string ime = dialog_otvori.ime_fajla;
+    if (ime.empty())
+        return;
+    sakrij(grupa_editorsub);
+    sakrij(grupa_editorsrt);
+    obrisi_liste();
+    obrisi_polja();
+    pokreni_progres();
+    try {
+        tekst_obavestenja(ime);
+        // A name of neither kind opens nothing and keeps "Zapamti" as it was.
+        if (const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime)) {
+            podesi_tip_fajla(vrsta);
+            vrsta->ucitaj(ime);
+            prikazi_ucitani_dokument(*vrsta);
+        }
+    } catch (...) {
+        // A failed open leaves no half-read document behind and the window
+        // usable: the progress display goes away before the failure shows.
+        // With no document there is nothing to save, so "Zapamti" is off:
+        // an empty document can never be written over the file that failed.
+        obrisi_liste();
+        obrisi_polja();
+        podesi_tip_fajla(nullptr);
+        sakrij(grupa_editorsub);
+        sakrij(grupa_editorsrt);
+        zavrsi_progres();
+        throw;
+    }
+    zavrsi_progres();
+}
+
+void Teditor::zapamti_fajlClick()
+{
+    dialog_zapamti.ime_fajla.clear();
+    dialog_zapamti.izvrsi(this);
+    if (dialog_zapamti.ime_fajla.empty())
+        return;
+    // The document's kind picks the writer; the name is checked before
+    // anything changes.
+    const std::string ime = ime_za_pamcenje(dialog_zapamti.ime_fajla, vrsta_);
+
+    QGroupBox* panel = !grupa_editorsrt->isHidden() ? grupa_editorsrt
+                       : !grupa_editorsub->isHidden() ? grupa_editorsub
+                                                       : nullptr;
+    // Hiding the panels runs the exit of the field that holds the focus,
+    // so a pending edit reaches the entry list before it is written.
+    sakrij(grupa_editorsub);
+    sakrij(grupa_editorsrt);
+    pokreni_progres();
+    try {
+        vrsta_->zapamti(ime);
+    } catch (...) {
+        // The document is intact: show it again and take the progress
+        // display away before the failure shows.
+        if (panel)
+            panel->show();
+        zavrsi_progres();
+        throw;
+    }
+    // The panel that was visible comes back; an empty document without a
+    // panel stays without one.
+    if (panel)
+        panel->show();
+    zavrsi_progres();
+    prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
+}
+
+void Teditor::Izlaz1Click()
+{
+    close();
+}
+
+void Teditor::podesavanje_opcije1Click()
+{
+    if (!opcije)
+        return;
+    opcije->show();
+    opcije->raise();
+    opcije->activateWindow();
+}

@@ -1,0 +1,136 @@
+// The SUB panel's handlers: its position list, text and time fields,
+// the insert and delete buttons and the skip box.
+#include "subtitle/subtitle.h"
+
+#include "platforma/vidzeti/dugme.h"
+#include "platforma/vidzeti/fokus.h"
+#include "platforma/vidzeti/polje_prikaza.h"
+#include "platforma/vidzeti/maskirano_polje.h"
+#include "platforma/vidzeti/spisak.h"
+#include "platforma/vidzeti/tekstualno_polje.h"
+#include "subtitle/kontrole.h"
+#include "subtitle/podesavanja.h"
+#include "un_sub/un_sub.h"
+#include "un_sub/un_sub_prikaz.h"
+#include "un_str/un_str.h"
+
+void Teditor::lista_pozicijasubClick()
+{
+    const std::int32_t p = sub_pozicija();
+    if (p <= 0) {
+        obrisi_polja();
+    } else {
+        sub_prikazi_tekst();
+        sub_prikazi_vremena();
+    }
+    kontrole().linije.izaberi(p - 1);
+    if (p < 0) {
+        poz_listasub->postavi_tekst("");
+        poz_memorijesub->postavi_tekst("");
+    } else {
+        sub_prikazi_poziciju();
+    }
+}
+
+void Teditor::lista_pozicijasubEnter()
+{
+    poruka_statusa("Odabir reda");
+    oboji(lista_pozicijasub, clWindow);
+}
+
+void Teditor::lista_pozicijasubExit()
+{
+    oboji(lista_pozicijasub, clInfoBk);
+}
+
+void Teditor::edit_memosubEnter()
+{
+    poruka_statusa("Izmena teksta");
+    oboji(edit_memosub, clWindow);
+}
+
+void Teditor::edit_memosubExit()
+{
+    const std::int32_t p = sub_pozicija();
+    if (p > 0)
+        sub_postavi_tekst(p, edit_memosub->linije());
+    oboji(edit_memosub, clInfoBk);
+}
+
+void Teditor::edit_vreme1subEnter()
+{
+    poruka_statusa("Izmena pocetnog vremena");
+    oboji(edit_vreme1sub, clWindow);
+}
+
+void Teditor::edit_vreme1subExit()
+{
+    const std::int32_t p = sub_pozicija();
+    if (p > 0) {
+        sub_postavi_pocetak(p, u_broj(edit_vreme1sub->tekst()));
+        sub_prikazi_vremena();
+    }
+    oboji(edit_vreme1sub, clInfoBk);
+}
+
+void Teditor::edit_vreme2subEnter()
+{
+    poruka_statusa("Izmena krajnjeg vremena");
+    oboji(edit_vreme2sub, clWindow);
+}
+
+void Teditor::edit_vreme2subExit()
+{
+    const std::int32_t p = sub_pozicija();
+    if (p > 0) {
+        sub_postavi_kraj(p, u_broj(edit_vreme2sub->tekst()));
+        sub_prikazi_vremena();
+    }
+    oboji(edit_vreme2sub, clInfoBk);
+}
+
+void Teditor::edit_razlikasubEnter()
+{
+    poruka_statusa("Izmena trajanja");
+    oboji(edit_razlikasub, clWindow);
+}
+
+void Teditor::edit_razlikasubExit()
+{
+    const std::int32_t p = sub_pozicija();
+    if (p > 0) {
+        const std::int32_t a = u_broj(edit_vreme1sub->tekst());
+        const std::int32_t b = u_broj(edit_razlikasub->tekst());
+        // A 32-bit sum that wraps around, without overflow in C++.
+        const auto kraj = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+        sub_postavi_kraj(p, kraj);
+        sub_prikazi_vremena();
+    }
+    oboji(edit_razlikasub, clInfoBk);
+}
+
+void Teditor::ubacisubClick()
+{
+    if (sub_pozicija() < 0)
+        kontrole().lista_pozicijasub.izaberi(0);
+    sub_ubaci_red();
+    lista_pozicijasubClick();
+    prikazi_memoriju(broj_redova());
+}
+
+void Teditor::izbrisisubClick()
+{
+    if (sub_pozicija() <= 0)
+        return;
+    sub_izbrisi_red();
+    lista_pozicijasubClick();
+    prikazi_memoriju(broj_redova());
+}
+
+void Teditor::preskocisubClick()
+{
+    const bool preskoci = preskocisub->isChecked();
+    podesavanja.postavi_preskoci_sub(preskoci);
+    for (maskirano_polje* m : {edit_vreme1sub, edit_vreme2sub, edit_razlikasub})
+        postavi_tab_stop(m, !preskoci);
+}

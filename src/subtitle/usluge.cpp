@@ -1,0 +1,74 @@
+// The editor window's services: the status bar's texts, the progress
+// display and the wait notice, emptying the panels' fields.
+#include "subtitle/subtitle.h"
+
+#include "platforma/vidzeti/maskirano_polje.h"
+#include "platforma/vidzeti/statusna_traka.h"
+#include "platforma/vidzeti/tekstualno_polje.h"
+#include "un_obavestenje/un_obavestenje.h"
+#include "un_str/un_str.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+void Teditor::poruka_statusa(std::string_view tekst)
+{
+    statusbar->postavi_tekst(0, tekst);
+}
+
+void Teditor::prikazi_memoriju(std::int32_t broj)
+{
+    statusbar->postavi_tekst(1, "Memorija= " + u_tekst(broj));
+}
+
+void Teditor::postavi_progres(int procenat)
+{
+    // A reader reports its percent once per entry; only a change costs.
+    if (procenat == poslednji_procenat_)
+        return;
+    poslednji_procenat_ = procenat;
+    text_procenti->setText(QString::fromStdString(u_tekst(procenat) + " %"));
+    text_procenti->adjustSize();
+    progresbar->setValue(procenat);
+    // No events are handled while a file is read; draw the change at once.
+    if (progresbar->isVisible()) {
+        text_procenti->repaint();
+        progresbar->repaint();
+    }
+}
+
+void Teditor::pokreni_progres()
+{
+    postavi_progres(0);
+    progresbar->show();
+    text_procenti->show();
+    if (form_obavestenje)
+        form_obavestenje->show();
+}
+
+void Teditor::zavrsi_progres()
+{
+    postavi_progres(0);
+    progresbar->hide();
+    text_procenti->hide();
+    if (form_obavestenje)
+        form_obavestenje->hide();
+}
+
+void Teditor::tekst_obavestenja(const std::string& tekst)
+{
+    if (form_obavestenje)
+        form_obavestenje->postavi_tekst(tekst);
+}
+
+void Teditor::obrisi_polja()
+{
+    edit_memosub->isprazni();
+    edit_vreme1sub->isprazni();
+    edit_vreme2sub->isprazni();
+    edit_razlikasub->isprazni();
+    edit_memosrt->isprazni();
+    edit_vreme1srt->isprazni();
+    edit_vreme2srt->isprazni();
+    edit_razlikasrt->isprazni();
+}
