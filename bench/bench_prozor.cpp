@@ -58,7 +58,7 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         d.ime_fajla = put;
         return true;
     });
-    const bool srt = mala_slova(ekstenzija_fajla(put)) == ".srt";
+    const bool srt = vrsta_fajla(put) == &vrsta_srt;
     const long long pre = vrh_memorije();
 
     double t0 = sada();
@@ -70,7 +70,7 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     if (const char* snimak = std::getenv("VELMORA_BENCH_SNIMAK"))
         editor->grab().save(QString::fromLocal8Bit(snimak));
 
-    lista_pozicija& pozicije = srt ? kontrole().lista_pozicijasrt : kontrole().lista_pozicijasub;
+    lista_pozicija& pozicije = (srt ? vrsta_srt : vrsta_sub).lista();
     spisak* lista = srt ? editor->lista_pozicijasrt : editor->lista_pozicijasub;
 
     t0 = sada();

@@ -9,6 +9,7 @@
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
@@ -70,9 +71,10 @@ std::string vreme_srt(long long ms)
     return b;
 }
 
-int generisi(const std::string& vrsta, long long n, const std::string& izlaz)
+int generisi(const std::string& ime_vrste, long long n, const std::string& izlaz)
 {
-    if (n < 1 || (vrsta != "srt" && vrsta != "sub")) {
+    const Tvrsta_dokumenta* vrsta = vrsta_po_imenu(ime_vrste);
+    if (n < 1 || !vrsta) {
         std::fprintf(stderr, "upotreba: velmora_bench --generate srt|sub N IZLAZ\n");
         return 2;
     }
@@ -85,7 +87,7 @@ int generisi(const std::string& vrsta, long long n, const std::string& izlaz)
         long long pocetak = i * korak;
         long long kraj = pocetak + korak * 3 / 5;
         int redova = r.izmedju(1, 3);
-        if (vrsta == "srt") {
+        if (vrsta == &vrsta_srt) {
             if (i > 0)
                 s += "\r\n";
             s += std::to_string(i + 1);
@@ -104,17 +106,8 @@ int generisi(const std::string& vrsta, long long n, const std::string& izlaz)
         }
     }
     zapisi_fajl(izlaz, s);
-    std::printf("generated %lld %s entries, %zu bytes: %s\n", n, vrsta.c_str(), s.size(), izlaz.c_str());
+    std::printf("generated %lld %s entries, %zu bytes: %s\n", n, ime_vrste.c_str(), s.size(), izlaz.c_str());
     return 0;
-}
-
-std::string ekstenzija(const std::string& ime)
-{
-    auto tacka = ime.find_last_of('.');
-    auto kosa = ime.find_last_of('/');
-    if (tacka == std::string::npos || (kosa != std::string::npos && kosa > tacka))
-        return {};
-    return mala_slova(ime.substr(tacka));
 }
 
 // The bare baseline: read the bytes and count the lines; write the same
@@ -148,14 +141,14 @@ void osnova(const std::string& ulaz, const std::string& izlaz, double& citanje, 
 
 int meri(const std::string& ulaz, std::string izlaz)
 {
-    std::string eks = ekstenzija(ulaz);
-    if (eks != ".srt" && eks != ".sub") {
+    const Tvrsta_dokumenta* vrsta = vrsta_fajla(ulaz);
+    if (!vrsta) {
         std::fprintf(stderr, "fajl mora imati ekstenziju .srt ili .sub: %s\n", ulaz.c_str());
         return 2;
     }
     bool privremen = izlaz.empty();
     if (privremen)
-        izlaz = "/tmp/velmora_bench_" + std::to_string(::getpid()) + eks;
+        izlaz = "/tmp/velmora_bench_" + std::to_string(::getpid()) + std::string(vrsta->ekstenzija);
     long long bajtova = 0;
     {
         std::ifstream f(ulaz, std::ios::binary | std::ios::ate);
@@ -167,20 +160,14 @@ int meri(const std::string& ulaz, std::string izlaz)
     resetuj_vrh();
     double t0 = sada();
     obrisi_liste();
-    if (eks == ".srt")
-        srt_ucitaj_fajl(ulaz);
-    else
-        sub_ucitaj_fajl(ulaz);
+    vrsta->ucitaj(ulaz);
     double citanje = sada() - t0;
     long long vrh_citanja = vrh_memorije() - pre;
     long long posle_citanja = trenutna_memorija() - pre;
 
     resetuj_vrh();
     t0 = sada();
-    if (eks == ".srt")
-        srt_zapamti_fajl(izlaz);
-    else
-        sub_zapamti_fajl(izlaz);
+    vrsta->zapamti(izlaz);
     double pisanje = sada() - t0;
     long long vrh_pisanja = vrh_memorije() - pre;
     int unosa = broj_redova();

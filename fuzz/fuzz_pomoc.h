@@ -23,7 +23,7 @@ inline std::string_view kao_tekst(const unsigned char* p, std::size_t n)
 
 // A scratch file of this process, in memory where the system offers it,
 // removed when the run ends.
-inline std::string privremena_putanja(const char* ime, const char* ekstenzija)
+inline std::string privremena_putanja(const char* ime, std::string_view ekstenzija)
 {
     static std::vector<std::string> putanje;
     if (putanje.empty())
@@ -32,6 +32,6 @@ inline std::string privremena_putanja(const char* ime, const char* ekstenzija)
                 ::unlink(p.c_str());
         });
     std::string folder = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    putanje.push_back(folder + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + ekstenzija);
+    putanje.push_back(folder + "/velmora_fuzz_" + std::to_string(::getpid()) + "_" + ime + std::string(ekstenzija));
     return putanje.back();
 }

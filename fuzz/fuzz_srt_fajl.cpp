@@ -7,29 +7,34 @@
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
+constexpr const Tvrsta_dokumenta& vrsta = vrsta_srt;
+
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
-    static const std::string ulaz = privremena_putanja("ulaz", ".srt"), izlaz = privremena_putanja("izlaz", ".srt"), izlaz2 = privremena_putanja("izlaz2", ".srt");
+    static const std::string ulaz = privremena_putanja("ulaz", vrsta.ekstenzija),
+                             izlaz = privremena_putanja("izlaz", vrsta.ekstenzija),
+                             izlaz2 = privremena_putanja("izlaz2", vrsta.ekstenzija);
     zapisi_fajl(ulaz, kao_tekst(p, n));
     obrisi_liste();
     try {
-        srt_ucitaj_fajl(ulaz);
+        vrsta.ucitaj(ulaz);
     } catch (const greska&) {
         // A failure keeps the entries read so far and numbers nothing.
-        PROVERI(kontrole().lista_pozicijasrt.broj() == 1);
+        PROVERI(vrsta.lista().broj() == 1);
         return 0;
     }
     std::vector<std::string> prvi = unosi_dokumenta();
-    PROVERI(kontrole().lista_pozicijasrt.broj() == static_cast<int>(prvi.size()) + 1);
+    PROVERI(vrsta.lista().broj() == static_cast<int>(prvi.size()) + 1);
     for (std::size_t i = 0; i < prvi.size(); ++i)
-        PROVERI(kontrole().lista_pozicijasrt.tekst(static_cast<int>(i) + 1) == u_tekst(static_cast<int>(i) + 1));
+        PROVERI(vrsta.lista().tekst(static_cast<int>(i) + 1) == u_tekst(static_cast<int>(i) + 1));
 
-    srt_zapamti_fajl(izlaz);
+    vrsta.zapamti(izlaz);
     obrisi_liste();
-    srt_ucitaj_fajl(izlaz);
+    vrsta.ucitaj(izlaz);
     std::vector<std::string> drugi = unosi_dokumenta();
     PROVERI(drugi.size() == prvi.size());
     for (std::size_t i = 0; i < prvi.size(); ++i) {
@@ -46,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
                 bez_praznih.push_back(l);
         PROVERI(kao_vektor(b) == bez_praznih);
     }
-    srt_zapamti_fajl(izlaz2);
+    vrsta.zapamti(izlaz2);
     PROVERI(procitaj_fajl(izlaz2) == procitaj_fajl(izlaz));
     return 0;
 }

@@ -5,16 +5,20 @@
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/vrste_dokumenta.h"
 #include "un_sub/un_sub.h"
+
+constexpr const Tvrsta_dokumenta& vrsta = vrsta_sub;
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
-    static const std::string ulaz = privremena_putanja("ulaz", ".sub"), izlaz = privremena_putanja("izlaz", ".sub");
+    static const std::string ulaz = privremena_putanja("ulaz", vrsta.ekstenzija),
+                             izlaz = privremena_putanja("izlaz", vrsta.ekstenzija);
     std::string_view t = kao_tekst(p, n);
     zapisi_fajl(ulaz, t);
     obrisi_liste();
     try {
-        sub_ucitaj_fajl(ulaz);
+        vrsta.ucitaj(ulaz);
     } catch (const greska_duzine&) {
         PROVERI(kontrole().linije.broj() == 0);
         return 0;
@@ -23,15 +27,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     std::string ocekivano;
     for (const std::string& l : prvi)
         ocekivano += l + "\r\n";
-    sub_zapamti_fajl(izlaz);
+    vrsta.zapamti(izlaz);
     std::string zapisano = procitaj_fajl(izlaz);
     PROVERI(zapisano == ocekivano);
     // Without NUL and with CR LF breaks only, the file comes back byte for byte.
     if (t.find('\0') == std::string_view::npos && t == ocekivano)
         PROVERI(zapisano == std::string(t));
     obrisi_liste();
-    sub_ucitaj_fajl(izlaz);
+    vrsta.ucitaj(izlaz);
     PROVERI(unosi_dokumenta() == prvi);
-    PROVERI(kontrole().lista_pozicijasub.broj() == static_cast<int>(prvi.size()) + 1);
+    PROVERI(vrsta.lista().broj() == static_cast<int>(prvi.size()) + 1);
     return 0;
 }

@@ -140,9 +140,9 @@ void Teditor::zapamti_fajlClick()
     // anything changes.
     const std::string ime = ime_za_pamcenje(dialog_zapamti.ime_fajla, vrsta_);
 
-    QGroupBox* panel = !grupa_editorsrt->isHidden() ? grupa_editorsrt
+    QGroupBox* panel = !grupa_editorsrt->isHidden()   ? grupa_editorsrt
                        : !grupa_editorsub->isHidden() ? grupa_editorsub
-                                                       : nullptr;
+                                                      : nullptr;
     // Hiding the panels runs the exit of the field that holds the focus,
     // so a pending edit reaches the entry list before it is written.
     sakrij(grupa_editorsub);

@@ -210,17 +210,16 @@ void Teditor::postavi_izgled()
     linije->setFocusPolicy(Qt::NoFocus);
     linije->setFont(font_prozora(8));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{ubacisrt, izvrisisrt, ubacisub, izbrisisub,
-                                                      preskocisrt, preskocisub})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ubacisrt, izvrisisrt, ubacisub, izbrisisub, preskocisrt, preskocisub})
         postavi_tab_stop(w, false);
     // Both boxes start checked, so the six time fields start out of the
     // Tab order.
-    for (maskirano_polje* m : {edit_vreme1srt, edit_razlikasrt, edit_vreme2srt, edit_vreme1sub,
-                               edit_razlikasub, edit_vreme2sub})
+    for (maskirano_polje* m :
+         {edit_vreme1srt, edit_razlikasrt, edit_vreme2srt, edit_vreme1sub, edit_razlikasub, edit_vreme2sub})
         postavi_tab_stop(m, false);
-    postavi_redosled_taba({lista_pozicijasub, edit_memosub, edit_vreme1sub, edit_razlikasub,
-                           edit_vreme2sub, lista_pozicijasrt, edit_memosrt, edit_vreme1srt,
-                           edit_razlikasrt, edit_vreme2srt});
+    postavi_redosled_taba({lista_pozicijasub, edit_memosub, edit_vreme1sub, edit_razlikasub, edit_vreme2sub,
+                           lista_pozicijasrt, edit_memosrt, edit_vreme1srt, edit_razlikasrt, edit_vreme2srt});
 
     grupa_editorsrt->hide();
     grupa_editorsub->hide();

@@ -94,7 +94,7 @@ public:
     // ---- the rest of the window ----------------------------------------
     statusna_traka* statusbar = nullptr;
     QProgressBar* progresbar = nullptr;
-    spisak* linije = nullptr;            // the line screen
+    spisak* linije = nullptr;  // the line screen
     QLabel* text_procenti = nullptr;
     dijalog_otvaranja dialog_otvori;
     dijalog_pamcenja dialog_zapamti;
@@ -110,10 +110,10 @@ public:
     QAction* Izlaz1 = nullptr;
     QMenu* Podesavanje1 = nullptr;
     QAction* podesavanje_opcije1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;         // on lista_pozicijasub
+    QMenu* PopupMenu1 = nullptr;  // on lista_pozicijasub
     QAction* ubacired1 = nullptr;
     QAction* izbrisired1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;         // on lista_pozicijasrt
+    QMenu* PopupMenu2 = nullptr;  // on lista_pozicijasrt
     QAction* ubacired2 = nullptr;
     QAction* izbrisired2 = nullptr;
 
