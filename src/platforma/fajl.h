@@ -8,13 +8,18 @@
 // All bytes of a file; "Cannot open file %s" when it cannot be opened or read.
 std::string procitaj_fajl(const std::string& ime);
 
-// A file written through a temporary file in the same folder that replaces
-// the old one only after the whole content is on disk, so a failed write
-// never destroys what the user had. Where the folder takes no temporary file
-// but the file itself is writable, the file is written in place.
+// A file written as a new file in the same folder, which takes the old one's
+// name only once all of it is on disk, so a failed write never destroys what
+// the user had. The new file gets the old one's owner, group and permission
+// bits as far as the system allows; a link to a file is written through to
+// that file. Where the folder takes no new file but the old file itself is
+// writable, the old file is written over in place, and only after its whole
+// new size has been reserved.
 class izlazni_fajl {
 public:
-    // "Cannot create file %s" when the file cannot be created.
+    // "Cannot create file %s" when the file cannot be created, or when the
+    // name stands for something the user may not write: a file without
+    // write access, a named pipe, a device, a folder, a link to one of them.
     explicit izlazni_fajl(const std::string& ime);
     ~izlazni_fajl();
     izlazni_fajl(const izlazni_fajl&) = delete;

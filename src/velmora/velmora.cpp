@@ -6,8 +6,13 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
+    // A write past the file size limit is to fail as on a full disk, with
+    // the old file kept and a message, not to end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     postavi_naslov_aplikacije("Velmora");
 
