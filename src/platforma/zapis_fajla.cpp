@@ -47,8 +47,8 @@ std::string novo_privremeno_ime(const std::string& osnova)
     unsigned int slucajno = 0;
     if (::getrandom(&slucajno, sizeof slucajno, GRND_NONBLOCK) != sizeof slucajno) {
         static unsigned int brojac = 0;
-        slucajno = static_cast<unsigned int>(::getpid()) * 2654435761u ^
-                   static_cast<unsigned int>(std::time(nullptr)) ^ ++brojac * 40503u;
+        slucajno = static_cast<unsigned int>(::getpid()) * 2654435761u ^ static_cast<unsigned int>(std::time(nullptr)) ^
+                   ++brojac * 40503u;
     }
     char heks[heks_cifara + 1];
     std::snprintf(heks, sizeof heks, "%08x", slucajno);
@@ -90,7 +90,8 @@ void ocisti_zaostale(int folder)
         int f = ::openat(folder, u->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (f < 0)
             continue;
-        struct stat otvoren {}, po_imenu {};
+        struct stat otvoren {
+        }, po_imenu{};
         if (::fstat(f, &otvoren) == 0 && S_ISREG(otvoren.st_mode) && ::flock(f, LOCK_EX | LOCK_NB) == 0 &&
             ::fstatat(folder, u->d_name, &po_imenu, AT_SYMLINK_NOFOLLOW) == 0 && isti_fajl(otvoren, po_imenu))
             ::unlinkat(folder, u->d_name, 0);
@@ -144,10 +145,10 @@ bool pisi_sve(int fd, const char* b, std::size_t n)
 }  // namespace
 
 struct izlazni_fajl::stanje {
-    std::string ime;         // as given, for the messages
-    std::string osnova;      // the name of the file written, inside its folder
+    std::string ime;     // as given, for the messages
+    std::string osnova;  // the name of the file written, inside its folder
     int folder = -1;
-    int cilj = -1;           // the old file, open for writing; -1 when there is none
+    int cilj = -1;  // the old file, open for writing; -1 when there is none
     struct stat staro {};
     int pisac = -1;          // the new file, or for an in-place save the new bytes
     std::string privremeno;  // the new file's name while it has one of its own
@@ -201,10 +202,10 @@ void izlazni_fajl::stanje::otvori_novi()
         ::flock(pisac, LOCK_EX);
         // A cleaning save may have taken it between its creation and the
         // lock; then the name is gone, and another is tried.
-        struct stat otvoren {}, po_imenu {};
+        struct stat otvoren {
+        }, po_imenu{};
         if (::fstat(pisac, &otvoren) == 0 &&
-            ::fstatat(folder, ime_novog.c_str(), &po_imenu, AT_SYMLINK_NOFOLLOW) == 0 &&
-            isti_fajl(otvoren, po_imenu)) {
+            ::fstatat(folder, ime_novog.c_str(), &po_imenu, AT_SYMLINK_NOFOLLOW) == 0 && isti_fajl(otvoren, po_imenu)) {
             privremeno = ime_novog;
             return;
         }
@@ -238,7 +239,8 @@ void izlazni_fajl::stanje::imenuj_novi()
 // still leave a mix of old and new bytes: there is no other place to write.
 void izlazni_fajl::stanje::prepisi_na_mestu()
 {
-    struct stat novo {}, pre {};
+    struct stat novo {
+    }, pre{};
     if (::fstat(pisac, &novo) != 0 || ::fstat(cilj, &pre) != 0)
         throw greska_fajla::pisanje();
     const off_t n = novo.st_size;
@@ -261,8 +263,7 @@ void izlazni_fajl::stanje::prepisi_na_mestu()
         if (r <= 0)
             throw greska_fajla::pisanje();
         for (ssize_t upisano = 0; upisano < r;) {
-            ssize_t w = ::pwrite(cilj, komad.data() + upisano, static_cast<std::size_t>(r - upisano),
-                                 mesto + upisano);
+            ssize_t w = ::pwrite(cilj, komad.data() + upisano, static_cast<std::size_t>(r - upisano), mesto + upisano);
             if (w < 0 && errno == EINTR)
                 continue;
             if (w <= 0)
@@ -318,8 +319,9 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
     }
 
     const std::size_t kosa = putanja.rfind('/');
-    const std::string folder =
-        kosa == std::string::npos ? std::string(".") : kosa == 0 ? std::string("/") : putanja.substr(0, kosa);
+    const std::string folder = kosa == std::string::npos ? std::string(".")
+                               : kosa == 0               ? std::string("/")
+                                                         : putanja.substr(0, kosa);
     s.osnova = kosa == std::string::npos ? putanja : putanja.substr(kosa + 1);
     if (s.osnova.empty() || s.osnova == "." || s.osnova == "..")
         throw greska_fajla::ne_kreira(ime);

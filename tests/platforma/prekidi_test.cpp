@@ -109,8 +109,8 @@ TEST(Prekidi, UbijenoPamcenjeOstavljaStaroIliNovoCelo)
             ++novo;
             trenutna = sledeca;
         } else {
-            ADD_FAILURE() << "seme " << seme << ", prekid " << k << " posle " << cekaj << " s: ni staro ni novo, " << posle.size()
-                          << " bajtova";
+            ADD_FAILURE() << "seme " << seme << ", prekid " << k << " posle " << cekaj << " s: ni staro ni novo, "
+                          << posle.size() << " bajtova";
             return;
         }
         ostalo_posle_prekida += static_cast<long>(strani_fajlovi(f.putanja(), ime));

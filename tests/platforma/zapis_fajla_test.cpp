@@ -80,8 +80,8 @@ private:
 struct slucaj_na_mestu {
     const char* ime;
     std::size_t staro, novo;
-    rlim_t granica;     // file size limit of the saving process; 0: none
-    std::size_t disk;   // the folder is a tmpfs of this size; 0: an ordinary folder
+    rlim_t granica;    // file size limit of the saving process; 0: none
+    std::size_t disk;  // the folder is a tmpfs of this size; 0: an ordinary folder
     bool uspeva;
 };
 
@@ -118,16 +118,15 @@ TEST_P(NaMestu, StariCeoIliNoviCeo)
     EXPECT_EQ(sadrzaj(folder), std::set<std::string>{"a.sub"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Slucajevi, NaMestu,
-    ::testing::Values(slucaj_na_mestu{"manji", 100000, 10000, 0, 0, true},
-                      slucaj_na_mestu{"veci", 10, 300000, 0, 0, true},
-                      slucaj_na_mestu{"prazan", 5000, 0, 0, 0, true},
-                      slucaj_na_mestu{"granica_velicine", 20000, 100000, 65536, 0, false},
-                      slucaj_na_mestu{"staro_vece_od_granice", 100000, 30000, 65536, 0, true},
-                      slucaj_na_mestu{"pun_disk", 100000, 400000, 0, 262144, false},
-                      slucaj_na_mestu{"staje_na_disk", 100000, 200000, 0, 262144, true}),
-    [](const auto& i) { return std::string(i.param.ime); });
+INSTANTIATE_TEST_SUITE_P(Slucajevi, NaMestu,
+                         ::testing::Values(slucaj_na_mestu{"manji", 100000, 10000, 0, 0, true},
+                                           slucaj_na_mestu{"veci", 10, 300000, 0, 0, true},
+                                           slucaj_na_mestu{"prazan", 5000, 0, 0, 0, true},
+                                           slucaj_na_mestu{"granica_velicine", 20000, 100000, 65536, 0, false},
+                                           slucaj_na_mestu{"staro_vece_od_granice", 100000, 30000, 65536, 0, true},
+                                           slucaj_na_mestu{"pun_disk", 100000, 400000, 0, 262144, false},
+                                           slucaj_na_mestu{"staje_na_disk", 100000, 200000, 0, 262144, true}),
+                         [](const auto& i) { return std::string(i.param.ime); });
 
 // Saving over anything the user may not write, or that is no regular file,
 // is refused as a truncating open would refuse it, also in a folder where
@@ -170,42 +169,41 @@ TEST_P(Odbijanje, NistaSeNeMenja)
 
 INSTANTIATE_TEST_SUITE_P(
     Vrste, Odbijanje,
-    ::testing::Values(
-        slucaj_odbijanja{"samo_za_citanje", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             zapisi_bajtove(ime, "staro");
-                             EXPECT_EQ(::chown(ime.c_str(), uid_korisnika(), gid_korisnika()), 0);
-                             EXPECT_EQ(::chmod(ime.c_str(), 0444), 0);
-                         }},
-        slucaj_odbijanja{"cev", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::mkfifo(ime.c_str(), 0666), 0);
-                         }},
-        slucaj_odbijanja{"folder", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::mkdir(ime.c_str(), 0777), 0);
-                         }},
-        slucaj_odbijanja{"uredjaj", true,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::mknod(ime.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
-                         }},
-        slucaj_odbijanja{"veza_na_uredjaj", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::symlink("/dev/null", ime.c_str()), 0);
-                         }},
-        slucaj_odbijanja{"veza_na_cev", false,
-                         [](const privremeni_folder& f, const std::string& ime) {
-                             EXPECT_EQ(::mkfifo(f.fajl("cev").c_str(), 0666), 0);
-                             EXPECT_EQ(::symlink("cev", ime.c_str()), 0);
-                         }},
-        slucaj_odbijanja{"veza_u_krug", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::symlink("a.sub", ime.c_str()), 0);
-                         }},
-        slucaj_odbijanja{"veza_nikuda", false,
-                         [](const privremeni_folder&, const std::string& ime) {
-                             EXPECT_EQ(::symlink("nema.sub", ime.c_str()), 0);
-                         }}),
+    ::testing::Values(slucaj_odbijanja{"samo_za_citanje", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           zapisi_bajtove(ime, "staro");
+                                           EXPECT_EQ(::chown(ime.c_str(), uid_korisnika(), gid_korisnika()), 0);
+                                           EXPECT_EQ(::chmod(ime.c_str(), 0444), 0);
+                                       }},
+                      slucaj_odbijanja{"cev", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::mkfifo(ime.c_str(), 0666), 0);
+                                       }},
+                      slucaj_odbijanja{"folder", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::mkdir(ime.c_str(), 0777), 0);
+                                       }},
+                      slucaj_odbijanja{"uredjaj", true,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::mknod(ime.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+                                       }},
+                      slucaj_odbijanja{"veza_na_uredjaj", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::symlink("/dev/null", ime.c_str()), 0);
+                                       }},
+                      slucaj_odbijanja{"veza_na_cev", false,
+                                       [](const privremeni_folder& f, const std::string& ime) {
+                                           EXPECT_EQ(::mkfifo(f.fajl("cev").c_str(), 0666), 0);
+                                           EXPECT_EQ(::symlink("cev", ime.c_str()), 0);
+                                       }},
+                      slucaj_odbijanja{"veza_u_krug", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::symlink("a.sub", ime.c_str()), 0);
+                                       }},
+                      slucaj_odbijanja{"veza_nikuda", false,
+                                       [](const privremeni_folder&, const std::string& ime) {
+                                           EXPECT_EQ(::symlink("nema.sub", ime.c_str()), 0);
+                                       }}),
     [](const auto& i) { return std::string(i.param.ime); });
 
 // The new file takes the old one's owner, group and permission bits; the
