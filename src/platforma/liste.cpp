@@ -242,6 +242,7 @@ void lista_linija::zavrsi_punjenje()
     if (!puni_se_)
         return;
     puni_se_ = false;
+    s_.stegni();
     if (posmatrac_)
         posmatrac_->posle_resetovanja();
 }
@@ -278,7 +279,8 @@ std::uint32_t lista_pozicija::kod(std::string_view s)
 
 std::string lista_pozicija::tekst_bez_provere(int i) const
 {
-    std::uint32_t k = kodovi_[static_cast<std::size_t>(i)];
+    const std::size_t j = static_cast<std::size_t>(i);
+    std::uint32_t k = j < kodovi_.size() ? kodovi_[j] : rep_od_ + static_cast<std::uint32_t>(j - kodovi_.size());
     if (k == 0)
         return {};
     if (k & drugi_tekst)
@@ -286,6 +288,26 @@ std::string lista_pozicija::tekst_bez_provere(int i) const
     char bafer[12];
     auto r = std::to_chars(bafer, bafer + sizeof bafer, k);
     return std::string(bafer, r.ptr);
+}
+
+void lista_pozicija::razvij_do(std::size_t i)
+{
+    if (i <= kodovi_.size())
+        return;
+    const std::size_t k = i - kodovi_.size();
+    kodovi_.rezervisi(kodovi_.size() + k);
+    for (std::size_t j = 0; j < k; ++j)
+        kodovi_.push_back(rep_od_ + static_cast<std::uint32_t>(j));
+    rep_od_ += static_cast<std::uint32_t>(k);
+    rep_n_ -= k;
+}
+
+std::size_t lista_pozicija::zauzeto() const
+{
+    std::size_t n = kodovi_.kapacitet() * sizeof(std::uint32_t) + ostali_.capacity() * sizeof(std::string);
+    for (const std::string& s : ostali_)
+        n += s.capacity();
+    return n;
 }
 
 void lista_pozicija::dodaj(std::string_view s)
@@ -300,7 +322,12 @@ void lista_pozicija::umetni(int i, std::string_view s)
     std::uint32_t k = kod(s);
     if (posmatrac_)
         posmatrac_->pre_umetanja(i, i);
-    kodovi_.insert(kodovi_.begin() + i, k);
+    if (i == broj() && rep_n_ > 0 && (k & drugi_tekst) == 0 && k == rep_od_ + rep_n_)
+        ++rep_n_;   // the run goes on
+    else {
+        razvij_do(static_cast<std::size_t>(i));
+        kodovi_.umetni(static_cast<std::size_t>(i), k);
+    }
     posle_umetanja_na(i);
     if (posmatrac_)
         posmatrac_->posle_umetanja();
@@ -311,7 +338,18 @@ void lista_pozicija::obrisi(int i)
     provera(i);
     if (posmatrac_)
         posmatrac_->pre_brisanja(i, i);
-    kodovi_.erase(kodovi_.begin() + i);
+    const std::size_t j = static_cast<std::size_t>(i);
+    if (j + 1 == kodovi_.size() + rep_n_ && rep_n_ > 0) {
+        --rep_n_;   // the run's last number
+    } else {
+        razvij_do(j);
+        if (j < kodovi_.size()) {
+            kodovi_.obrisi(j);
+        } else {   // the run's first number
+            ++rep_od_;
+            --rep_n_;
+        }
+    }
     posle_brisanja_na(i);
     if (posmatrac_)
         posmatrac_->posle_brisanja();
@@ -320,7 +358,9 @@ void lista_pozicija::obrisi(int i)
 void lista_pozicija::postavi(int i, std::string_view s)
 {
     provera(i);
-    kodovi_[static_cast<std::size_t>(i)] = kod(s);
+    const std::uint32_t k = kod(s);
+    razvij_do(static_cast<std::size_t>(i) + 1);
+    kodovi_[static_cast<std::size_t>(i)] = k;
     if (posmatrac_)
         posmatrac_->promenjena(i);
 }
@@ -329,8 +369,9 @@ void lista_pozicija::isprazni()
 {
     if (posmatrac_)
         posmatrac_->pre_resetovanja();
-    kodovi_.clear();
-    kodovi_.shrink_to_fit();
+    kodovi_.oslobodi();
+    rep_od_ = 0;
+    rep_n_ = 0;
     ostali_.clear();
     posle_praznjenja();
     if (posmatrac_)
@@ -344,9 +385,19 @@ void lista_pozicija::dodaj_brojeve(int od, int do_)
     int staro = broj();
     if (posmatrac_)
         posmatrac_->pre_umetanja(staro, staro + (do_ - od));
-    kodovi_.reserve(kodovi_.size() + static_cast<std::size_t>(do_ - od) + 1);
-    for (long long b = od; b <= do_; ++b)
-        kodovi_.push_back(b >= 1 ? static_cast<std::uint32_t>(b) : kod(std::to_string(b)));
+    const std::size_t n = static_cast<std::size_t>(do_ - od) + 1;
+    if (od < 1) {
+        razvij_do(kodovi_.size() + rep_n_);
+        kodovi_.rezervisi(kodovi_.size() + n);
+        for (long long b = od; b <= do_; ++b)
+            kodovi_.push_back(b >= 1 ? static_cast<std::uint32_t>(b) : kod(std::to_string(b)));
+    } else {
+        if (rep_n_ > 0 && static_cast<std::uint32_t>(od) != rep_od_ + rep_n_)
+            razvij_do(kodovi_.size() + rep_n_);
+        if (rep_n_ == 0)
+            rep_od_ = static_cast<std::uint32_t>(od);
+        rep_n_ += n;
+    }
     if (posmatrac_)
         posmatrac_->posle_umetanja();
 }

@@ -146,7 +146,7 @@ private:
 
 class lista_pozicija : public lista_stavki {
 public:
-    int broj() const override { return static_cast<int>(kodovi_.size()); }
+    int broj() const override { return static_cast<int>(kodovi_.size() + rep_n_); }
     std::string tekst_bez_provere(int i) const override;
 
     void dodaj(std::string_view s);
@@ -157,10 +157,23 @@ public:
     // Appends the labels od..do_ in one step (numbering after a load).
     void dodaj_brojeve(int od, int do_);
 
+    // Bytes held, used or not.
+    std::size_t zauzeto() const;
+
 private:
     // 0: the empty text; 1..2^31-1: that number's decimal text; with the top
     // bit set: an index into `ostali_` for any other text.
     std::uint32_t kod(std::string_view s);
-    std::vector<std::uint32_t> kodovi_;
+    // Items below i are kept one by one from now on.
+    void razvij_do(std::size_t i);
+
+    // The items are `kodovi_` followed by the run of numbers rep_od_,
+    // rep_od_ + 1, ... (rep_n_ of them), which costs nothing per item. A
+    // loaded document is the blank item and the run 1..N; an insert or
+    // delete at position 1 or at the end keeps the run, a change inside it
+    // moves the items before the change into `kodovi_`.
+    niz_vrednosti<std::uint32_t> kodovi_;
+    std::uint32_t rep_od_ = 0;
+    std::size_t rep_n_ = 0;
     std::vector<std::string> ostali_;
 };

@@ -1,9 +1,16 @@
 #include "platforma/skladiste.h"
 
+#include "platforma/greske.h"
+
 #include <algorithm>
 #include <cstring>
-#include <limits>
-#include <stdexcept>
+
+namespace {
+[[noreturn]] void preko_granice()
+{
+    throw greska("Lista ne moze da primi vise od 1 TiB teksta");
+}
+}  // namespace
 
 void skladiste_linija::isprazni()
 {
@@ -13,24 +20,60 @@ void skladiste_linija::isprazni()
     dodatak_.clear();
     if (dodatak_.capacity() > (1u << 16))
         std::string().swap(dodatak_);
-    refs_.clear();
-    if (refs_.capacity() > 4096)
-        std::vector<ref>().swap(refs_);
+    if (refs_.kapacitet() > 4096)
+        refs_.oslobodi();
+    else
+        refs_.isprazni();
+    duge_.clear();
+    pocetak_dodatka_ = 0;
     glava_ = 0;
     zivo_ = 0;
 }
 
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
 {
-    refs_.reserve(refs_.size() + linija);
+    refs_.rezervisi(refs_.size() + linija);
     dodatak_.reserve(dodatak_.size() + bajtova);
 }
 
-skladiste_linija::ref skladiste_linija::upisi(std::string_view s)
+std::size_t skladiste_linija::zauzeto() const
 {
-    if (s.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("linija preko 4 GiB");
-    ref r{dodatak_.size() | u_dodatku, static_cast<std::uint32_t>(s.size())};
+    // A long line's entry costs about a node of the map.
+    return arena_.capacity() + dodatak_.capacity() + refs_.kapacitet() * sizeof(std::uint64_t) +
+           duge_.size() * 4 * sizeof(std::uint64_t) + duge_.bucket_count() * sizeof(void*);
+}
+
+void skladiste_linija::pocni_dodatke_od(std::uint64_t pomak)
+{
+    if (dodatak_.empty() && pomak >= arena_.size() && pomak <= najvise_bajtova)
+        pocetak_dodatka_ = pomak;
+}
+
+std::size_t skladiste_linija::duzina(std::uint64_t r) const
+{
+    return (r & duga) == duga ? duzina_duge(r >> bitova_duzine) : static_cast<std::size_t>(r & duga);
+}
+
+std::uint64_t skladiste_linija::ref(std::uint64_t poc, std::size_t duz)
+{
+    if (duz < duga)
+        return poc << bitova_duzine | duz;
+    duge_[poc] = duz;
+    return poc << bitova_duzine | duga;
+}
+
+void skladiste_linija::zaboravi(std::uint64_t r)
+{
+    zivo_ -= duzina(r);
+    if ((r & duga) == duga)
+        duge_.erase(r >> bitova_duzine);
+}
+
+std::uint64_t skladiste_linija::upisi(std::string_view s)
+{
+    const std::uint64_t poc = pocetak_dodatka_ + dodatak_.size();
+    if (s.size() > najvise_bajtova - poc)
+        preko_granice();
     const char* a = dodatak_.data();
     if (!s.empty() && s.data() >= a && s.data() < a + dodatak_.size()) {
         // The text lies in our own additions, which may move while they grow.
@@ -41,38 +84,41 @@ skladiste_linija::ref skladiste_linija::upisi(std::string_view s)
         dodatak_.append(s);
     }
     zivo_ += s.size();
-    return r;
+    return ref(poc, s.size());
 }
 
 void skladiste_linija::dodaj(std::string_view s)
 {
-    refs_.push_back(upisi(s));
+    const std::uint64_t r = upisi(s);
+    refs_.push_back(r);
 }
 
 void skladiste_linija::umetni(std::size_t i, std::string_view s)
 {
-    ref r = upisi(s);
+    const std::uint64_t r = upisi(s);
     if (i == 0 && glava_ > 0) {
         refs_[--glava_] = r;
         return;
     }
-    refs_.insert(refs_.begin() + static_cast<std::ptrdiff_t>(glava_ + i), r);
+    refs_.umetni(glava_ + i, r);
 }
 
 void skladiste_linija::obrisi(std::size_t i)
 {
-    zivo_ -= refs_[glava_ + i].duz;
+    zaboravi(refs_[glava_ + i]);
     if (i == 0) {
         ++glava_;
         if (glava_ == refs_.size()) {
-            refs_.clear();
+            refs_.isprazni();
             arena_.clear();
             dodatak_.clear();
+            duge_.clear();
+            pocetak_dodatka_ = 0;
             glava_ = 0;
             zivo_ = 0;
         } else if (glava_ >= 4096 && glava_ * 2 >= refs_.size()) {
             // A list used as a queue drops its dead front now and then.
-            refs_.erase(refs_.begin(), refs_.begin() + static_cast<std::ptrdiff_t>(glava_));
+            refs_.obrisi_pocetak(glava_);
             glava_ = 0;
         }
         // Reading a buffer from its front frees nothing early: rewriting the
@@ -81,15 +127,15 @@ void skladiste_linija::obrisi(std::size_t i)
     } else if (glava_ + i + 1 == refs_.size()) {
         refs_.pop_back();
     } else {
-        refs_.erase(refs_.begin() + static_cast<std::ptrdiff_t>(glava_ + i));
+        refs_.obrisi(glava_ + i);
     }
     mozda_sazmi();
 }
 
 void skladiste_linija::zameni(std::size_t i, std::string_view s)
 {
-    ref r = upisi(s);
-    zivo_ -= refs_[glava_ + i].duz;
+    const std::uint64_t r = upisi(s);
+    zaboravi(refs_[glava_ + i]);
     refs_[glava_ + i] = r;
     mozda_sazmi();
 }
@@ -104,16 +150,27 @@ void skladiste_linija::mozda_sazmi()
         return;
     std::string nova;
     nova.reserve(zivo_);
-    std::vector<ref> novi;
-    novi.reserve(broj());
-    for (std::size_t k = 0; k < broj(); ++k) {
+    std::unordered_map<std::uint64_t, std::size_t> duge;
+    const std::size_t n = broj();
+    // Reference k is rewritten only after reference glava_ + k was read.
+    for (std::size_t k = 0; k < n; ++k) {
         std::string_view l = linija(k);
-        novi.push_back(ref{nova.size() | u_dodatku, static_cast<std::uint32_t>(l.size())});
+        std::uint64_t r = nova.size() << bitova_duzine;
+        if (l.size() < duga) {
+            r |= l.size();
+        } else {
+            duge[nova.size()] = l.size();
+            r |= duga;
+        }
+        refs_[k] = r;
         nova.append(l);
     }
+    while (refs_.size() > n)
+        refs_.pop_back();
     std::string().swap(arena_);
     dodatak_ = std::move(nova);
-    refs_ = std::move(novi);
+    duge_ = std::move(duge);
+    pocetak_dodatka_ = 0;
     glava_ = 0;
 }
 
@@ -123,8 +180,11 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
     std::size_t kraj = sadrzaj.size();
     if (const void* nul = std::memchr(sadrzaj.data(), '\0', sadrzaj.size()))
         kraj = static_cast<std::size_t>(static_cast<const char*>(nul) - sadrzaj.data());
+    if (kraj > najvise_bajtova)
+        preko_granice();
     sadrzaj.resize(kraj);
     arena_ = std::move(sadrzaj);
+    pocetak_dodatka_ = kraj;
     const char* p = arena_.data();
     // The next CR and the next LF are found with memchr, each only again
     // once passed: splitting runs at the speed of a plain scan.
@@ -141,9 +201,7 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
         if (lf < i)
             lf = sledeci('\n', i);
         i = std::min(cr, lf);
-        if (i - poc > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("linija preko 4 GiB");
-        refs_.push_back(ref{poc, static_cast<std::uint32_t>(i - poc)});
+        refs_.push_back(ref(poc, i - poc));
         zivo_ += i - poc;
         if (i < kraj) {
             if (p[i] == '\r' && i + 1 < kraj && p[i + 1] == '\n')
@@ -151,6 +209,7 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
             ++i;
         }
     }
+    refs_.stegni();
 }
 
 std::string skladiste_linija::spojeno_crlf() const

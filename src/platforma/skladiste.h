@@ -1,21 +1,137 @@
-// Compact storage of many 8-bit text lines: one byte arena and a small
+// Compact storage of many 8-bit text lines: one byte arena and an 8-byte
 // reference per line. Loading a file keeps its bytes as the arena, so no
 // line is copied; deleting the first line only moves a cursor.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+// A growable array of plain values kept with malloc and realloc. A big array
+// lives in pages of its own, which the system grows and trims in place, so
+// filling or trimming a list of a hundred million lines never holds two
+// copies of it. It grows by an eighth, so its slack stays small.
+template <class T>
+class niz_vrednosti {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    niz_vrednosti() = default;
+    niz_vrednosti(const niz_vrednosti& d) { *this = d; }
+    niz_vrednosti(niz_vrednosti&& d) noexcept { zameni_sa(d); }
+    niz_vrednosti& operator=(const niz_vrednosti& d)
+    {
+        if (this != &d) {
+            n_ = 0;
+            rezervisi(d.n_);
+            if (d.n_)
+                std::memcpy(p_, d.p_, d.n_ * sizeof(T));
+            n_ = d.n_;
+        }
+        return *this;
+    }
+    niz_vrednosti& operator=(niz_vrednosti&& d) noexcept
+    {
+        niz_vrednosti(std::move(d)).zameni_sa(*this);
+        return *this;
+    }
+    ~niz_vrednosti() { std::free(p_); }
+
+    std::size_t size() const { return n_; }
+    std::size_t kapacitet() const { return kap_; }
+    T& operator[](std::size_t i) { return p_[i]; }
+    const T& operator[](std::size_t i) const { return p_[i]; }
+
+    void push_back(T v)
+    {
+        if (n_ == kap_)
+            rasti(n_ + 1);
+        p_[n_++] = v;
+    }
+    void pop_back() { --n_; }
+    void umetni(std::size_t i, T v)
+    {
+        if (n_ == kap_)
+            rasti(n_ + 1);
+        std::memmove(p_ + i + 1, p_ + i, (n_ - i) * sizeof(T));
+        p_[i] = v;
+        ++n_;
+    }
+    void obrisi(std::size_t i)
+    {
+        std::memmove(p_ + i, p_ + i + 1, (n_ - i - 1) * sizeof(T));
+        --n_;
+    }
+    void obrisi_pocetak(std::size_t k)
+    {
+        std::memmove(p_, p_ + k, (n_ - k) * sizeof(T));
+        n_ -= k;
+    }
+    void isprazni() { n_ = 0; }
+    void oslobodi()
+    {
+        std::free(p_);
+        p_ = nullptr;
+        n_ = kap_ = 0;
+    }
+    void rezervisi(std::size_t kap)
+    {
+        if (kap > kap_)
+            promeni_kapacitet(kap);
+    }
+    // Gives the unused room back.
+    void stegni()
+    {
+        if (n_ == 0)
+            oslobodi();
+        else if (kap_ > n_)
+            promeni_kapacitet(n_);
+    }
+
+private:
+    void rasti(std::size_t najmanje)
+    {
+        std::size_t k = kap_ + kap_ / 8 + 16;
+        promeni_kapacitet(k > najmanje ? k : najmanje);
+    }
+    void promeni_kapacitet(std::size_t kap)
+    {
+        if (kap > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        void* n = std::realloc(p_, kap * sizeof(T));
+        if (!n)
+            throw std::bad_alloc();
+        p_ = static_cast<T*>(n);
+        kap_ = kap;
+    }
+    void zameni_sa(niz_vrednosti& d) noexcept
+    {
+        std::swap(p_, d.p_);
+        std::swap(n_, d.n_);
+        std::swap(kap_, d.kap_);
+    }
+    T* p_ = nullptr;
+    std::size_t n_ = 0;
+    std::size_t kap_ = 0;
+};
 
 class skladiste_linija {
 public:
     std::size_t broj() const { return refs_.size() - glava_; }
     std::string_view linija(std::size_t i) const
     {
-        const ref& r = refs_[glava_ + i];
-        const std::string& a = (r.poc & u_dodatku) ? dodatak_ : arena_;
-        return std::string_view(a.data() + (r.poc & ~u_dodatku), r.duz);
+        const std::uint64_t r = refs_[glava_ + i];
+        const std::uint64_t poc = r >> bitova_duzine;
+        const std::size_t duz = (r & duga) == duga ? duzina_duge(poc) : static_cast<std::size_t>(r & duga);
+        if (poc < pocetak_dodatka_)
+            return std::string_view(arena_.data() + poc, duz);
+        return std::string_view(dodatak_.data() + (poc - pocetak_dodatka_), duz);
     }
 
     void isprazni();
@@ -24,6 +140,8 @@ public:
     void obrisi(std::size_t i);
     void zameni(std::size_t i, std::string_view s);
     void rezervisi(std::size_t linija, std::size_t bajtova);
+    // Gives back the room a fill reserved and did not use.
+    void stegni() { refs_.stegni(); }
 
     // Takes the bytes as they came from a file and splits them into lines:
     // CR LF, a lone CR or a lone LF ends a line, a break at the very end
@@ -36,28 +154,41 @@ public:
     // Bytes of all live lines together.
     std::size_t bajtova() const { return zivo_; }
     // Bytes held, used or not.
-    std::size_t zauzeto() const { return arena_.capacity() + dodatak_.capacity() + refs_.capacity() * sizeof(ref); }
+    std::size_t zauzeto() const;
+
+    // All the lines of one list together stay under this many bytes
+    // (written since the last compaction, loaded ones included).
+    static constexpr std::uint64_t najvise_bajtova = std::uint64_t{1} << 40;
+
+    // Places the lines added from now on at this offset, as if that many
+    // bytes came before them; only while no line has been added. It lets a
+    // test reach the offsets of a list of many GiB without the memory.
+    void pocni_dodatke_od(std::uint64_t pomak);
 
 private:
-#pragma pack(push, 4)
-    struct ref {
-        std::uint64_t poc;
-        std::uint32_t duz;
-    };
-#pragma pack(pop)
-    static_assert(sizeof(ref) == 12);
+    // A reference is the line's offset (40 bits) and its length (24 bits).
+    // Offsets below `pocetak_dodatka_` lie in `arena_`, the rest in
+    // `dodatak_`. A line of 16 MiB or more has the length field all ones;
+    // its length is in `duge_` under its offset (such lines are rare, and
+    // no two live lines share an offset).
+    static constexpr int bitova_duzine = 24;
+    static constexpr std::uint64_t duga = (std::uint64_t{1} << bitova_duzine) - 1;
 
-    ref upisi(std::string_view s);
+    std::size_t duzina_duge(std::uint64_t poc) const { return duge_.find(poc)->second; }
+    std::size_t duzina(std::uint64_t r) const;
+    std::uint64_t ref(std::uint64_t poc, std::size_t duz);
+    void zaboravi(std::uint64_t r);
+    std::uint64_t upisi(std::string_view s);
     void mozda_sazmi();
 
     // Lines loaded from a file stay in `arena_`, which never grows; every
     // line added later goes to `dodatak_`, so an edit of a big loaded list
-    // never moves the whole file. A reference into `dodatak_` has the top
-    // bit of its offset set.
-    static constexpr std::uint64_t u_dodatku = std::uint64_t{1} << 63;
+    // never moves the whole file.
     std::string arena_;
     std::string dodatak_;
-    std::vector<ref> refs_;
+    std::uint64_t pocetak_dodatka_ = 0;
+    niz_vrednosti<std::uint64_t> refs_;
+    std::unordered_map<std::uint64_t, std::size_t> duge_;
     std::size_t glava_ = 0;       // index of the first live reference
     std::size_t zivo_ = 0;        // bytes of arena still referred to
 };

@@ -279,6 +279,115 @@ TEST(ListaPozicija, OznakeZadrzavajuTacanTekst)
     EXPECT_EQ(z.dogadjaji, (tekstovi{"pre_umetanja 1-3 @1", "posle_umetanja @4"}));
 }
 
+// After a load the labels are a run 1..N that costs nothing per label; the
+// first change either keeps the run (an insert or delete at position 1 or
+// at the end) or spells out the labels before it. Either way the list reads
+// as if every label were kept on its own.
+TEST(ListaPozicija, OznakePosleUcitavanjaKaoNiz)
+{
+    const int n = 100000;
+    struct slucaj {
+        const char* opis;
+        std::function<void(lista_pozicija&)> radnja;
+        tekstovi pocetak;   // the first items afterwards
+        tekstovi kraj;      // the last items afterwards
+        bool niz_ostaje;
+    } slucajevi[] = {
+        {"bez promene", [](lista_pozicija&) {}, {"", "1", "2"}, {"99999", "100000"}, true},
+        {"umetni na 1", [](lista_pozicija& l) { l.umetni(2, "100001"); }, {"", "1", "100001", "2"}, {"100000"}, true},
+        {"umetni na 0", [](lista_pozicija& l) { l.umetni(1, "100001"); }, {"", "100001", "1"}, {"100000"}, true},
+        {"obrisi 1", [](lista_pozicija& l) { l.obrisi(1); }, {"", "2", "3"}, {"100000"}, true},
+        {"obrisi poslednju", [](lista_pozicija& l) { l.obrisi(n); }, {"", "1"}, {"99998", "99999"}, true},
+        {"umetni na kraj", [](lista_pozicija& l) { l.dodaj("100001"); }, {"", "1"}, {"100000", "100001"}, true},
+        {"dodaj drugi tekst", [](lista_pozicija& l) { l.dodaj("x"); }, {"", "1"}, {"100000", "x"}, false},
+        {"dodaj brojeve dalje", [](lista_pozicija& l) { l.dodaj_brojeve(n + 1, n + 2); }, {"", "1"},
+         {"100000", "100001", "100002"}, true},
+        {"dodaj brojeve s prekidom", [](lista_pozicija& l) { l.dodaj_brojeve(5, 6); }, {"", "1"}, {"100000", "5", "6"},
+         false},
+        {"umetni u sredinu", [](lista_pozicija& l) { l.umetni(50001, "100001"); }, {"", "1"}, {"100000"}, false},
+        {"obrisi u sredini", [](lista_pozicija& l) { l.obrisi(50000); }, {"", "1"}, {"100000"}, false},
+        {"zameni u sredini", [](lista_pozicija& l) { l.postavi(50000, "7"); }, {"", "1"}, {"100000"}, false},
+        {"zameni prvu", [](lista_pozicija& l) { l.postavi(1, "7"); }, {"", "7", "2"}, {"100000"}, true},
+    };
+    for (const slucaj& c : slucajevi) {
+        lista_pozicija l;
+        tekstovi model{""};
+        l.dodaj("");
+        l.dodaj_brojeve(1, n);
+        for (int b = 1; b <= n; ++b)
+            model.push_back(std::to_string(b));
+        l.izaberi(1);
+        c.radnja(l);
+        // The model takes the same change through a plain list of texts.
+        lista_pozicija obicna;
+        for (const std::string& t : model)
+            obicna.dodaj(t);
+        obicna.izaberi(1);
+        c.radnja(obicna);
+        const tekstovi sve = stavke_liste(l);
+        ASSERT_EQ(sve, stavke_liste(obicna)) << c.opis;
+        EXPECT_EQ(tekstovi(sve.begin(), sve.begin() + static_cast<std::ptrdiff_t>(c.pocetak.size())), c.pocetak)
+            << c.opis;
+        EXPECT_EQ(tekstovi(sve.end() - static_cast<std::ptrdiff_t>(c.kraj.size()), sve.end()), c.kraj) << c.opis;
+        EXPECT_EQ(l.izabran(), obicna.izabran()) << c.opis;
+        if (c.niz_ostaje) {
+            EXPECT_LT(l.zauzeto(), 1024u) << c.opis;
+        } else {
+            EXPECT_LT(l.zauzeto(), static_cast<std::size_t>(n) * 5) << c.opis;
+        }
+    }
+}
+
+// Random position-list work (loads, the insert and delete steps, replaces,
+// appends) on the list and on a plain model.
+TEST(ListaPozicija, DugoUredjivanjeKaoModel)
+{
+    std::mt19937 g(5);
+    lista_pozicija l;
+    tekstovi model;
+    for (int korak = 0; korak < 20000; ++korak) {
+        const int n = static_cast<int>(model.size());
+        const unsigned izbor = g() % 100;
+        if (izbor < 2 || n == 0) {
+            l.isprazni();
+            l.dodaj("");
+            model = {""};
+            const int do_ = static_cast<int>(g() % 300);
+            l.dodaj_brojeve(1, do_);
+            for (int b = 1; b <= do_; ++b)
+                model.push_back(std::to_string(b));
+        } else if (izbor < 30) {
+            // Insert after position p with the entry count as its label.
+            const int p = static_cast<int>(g() % static_cast<unsigned>(n));
+            const std::string t = std::to_string(n);
+            l.umetni(p + 1, t);
+            model.insert(model.begin() + p + 1, t);
+        } else if (izbor < 55 && n > 1) {
+            const int p = 1 + static_cast<int>(g() % static_cast<unsigned>(n - 1));
+            l.obrisi(p);
+            model.erase(model.begin() + p);
+        } else if (izbor < 65) {
+            const int i = static_cast<int>(g() % static_cast<unsigned>(n));
+            const std::string t = g() % 2 ? std::to_string(g() % 1000) : "t" + std::to_string(g() % 10);
+            l.postavi(i, t);
+            model[static_cast<std::size_t>(i)] = t;
+        } else if (izbor < 80) {
+            const std::string t = std::to_string(g() % 3 ? n : g() % 50);
+            l.dodaj(t);
+            model.push_back(t);
+        } else {
+            const int od = static_cast<int>(g() % 3 ? n : g() % 400) - 1, do_ = od + static_cast<int>(g() % 5);
+            l.dodaj_brojeve(od, do_);
+            for (long long b = od; b <= do_; ++b)
+                model.push_back(std::to_string(b));
+        }
+        if (korak % 200 == 0) {
+            ASSERT_EQ(stavke_liste(l), model) << "korak " << korak;
+        }
+    }
+    ASSERT_EQ(stavke_liste(l), model);
+}
+
 TEST(ListaLinija, PredugackaStavkaSeOdbijaBezPromene)
 {
     lista_linija l;

@@ -1,0 +1,210 @@
+// The storage under every line list: 8-byte references, offsets past 4 GiB,
+// lines of 16 MiB and more, and what a loaded document costs per entry.
+#include "platforma/greske.h"
+#include "platforma/liste.h"
+#include "platforma/skladiste.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+using tekstovi = std::vector<std::string>;
+
+tekstovi sadrzaj(const skladiste_linija& s)
+{
+    tekstovi v;
+    for (std::size_t i = 0; i < s.broj(); ++i)
+        v.emplace_back(s.linija(i));
+    return v;
+}
+
+constexpr std::uint64_t gib4 = std::uint64_t{1} << 32;
+
+// Random edits on the storage and on a plain model, with the lines added
+// after the load placed from `pomak` on: past 4 GiB the references need the
+// bits above 32 of their offsets. The edits outgrow the compaction threshold,
+// which moves everything back to offset 0 and on again.
+class SkladisteIzaGranice : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(SkladisteIzaGranice, OstajeIstoKaoModel)
+{
+    std::mt19937 g(static_cast<std::uint32_t>(GetParam() % 1000 + 3));
+    std::deque<std::string> model;
+    auto nova = [&] { return std::string(g() % 700, static_cast<char>('a' + g() % 26)) + std::to_string(g() % 1000); };
+    std::string pocetak;
+    for (int i = 0; i < 500; ++i) {
+        model.push_back(nova());
+        pocetak += model.back() + "\n";
+    }
+    skladiste_linija s;
+    s.ucitaj_bajtove(std::move(pocetak));
+    s.pocni_dodatke_od(GetParam());
+    for (int korak = 0; korak < 20000; ++korak) {
+        const std::size_t n = model.size();
+        const unsigned izbor = g() % 100;
+        const std::size_t i = n ? g() % n : 0;
+        if (izbor < 20 && n) {
+            s.obrisi(0);
+            model.pop_front();
+        } else if (izbor < 35) {
+            std::string t = nova();
+            s.umetni(0, t);
+            model.push_front(t);
+        } else if (izbor < 50) {
+            std::string t = nova();
+            s.dodaj(t);
+            model.push_back(t);
+        } else if (izbor < 65 && n) {
+            std::string t = nova();
+            s.zameni(i, t);
+            model[i] = t;
+        } else if (izbor < 70 && n) {
+            const std::size_t j = g() % n;
+            s.zameni(i, s.linija(j));
+            model[i] = model[j];
+        } else if (izbor < 85) {
+            const std::size_t k = g() % (n + 1);
+            std::string t = nova();
+            s.umetni(k, t);
+            model.insert(model.begin() + static_cast<std::ptrdiff_t>(k), t);
+        } else if (n) {
+            s.obrisi(i);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+        if (korak % 500 == 0 || korak < 50) {
+            ASSERT_EQ(sadrzaj(s), tekstovi(model.begin(), model.end())) << "korak " << korak;
+        }
+    }
+    ASSERT_EQ(sadrzaj(s), tekstovi(model.begin(), model.end()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pomaci, SkladisteIzaGranice,
+                         ::testing::Values(0, gib4 - 3000, gib4, 5 * gib4 + 7,
+                                           skladiste_linija::najvise_bajtova - (std::uint64_t{1} << 26)));
+
+TEST(Skladiste, PrekoNajvecegPomakaJeGreskaBezPromene)
+{
+    skladiste_linija s;
+    s.dodaj("prva");
+    s.pocni_dodatke_od(skladiste_linija::najvise_bajtova);   // refused: a line is already added
+    s.dodaj("druga");
+    EXPECT_EQ(sadrzaj(s), (tekstovi{"prva", "druga"}));
+
+    skladiste_linija pun;
+    pun.pocni_dodatke_od(skladiste_linija::najvise_bajtova - 10);
+    pun.dodaj("0123456789");   // exactly up to the limit
+    for (auto radnja : {+[](skladiste_linija& s) { s.dodaj("x"); }, +[](skladiste_linija& s) { s.umetni(0, "x"); },
+                        +[](skladiste_linija& s) { s.zameni(0, "x"); }}) {
+        try {
+            radnja(pun);
+            ADD_FAILURE() << "nema greske";
+        } catch (const greska& g) {
+            EXPECT_STREQ(g.what(), "Lista ne moze da primi vise od 1 TiB teksta");
+        }
+        EXPECT_EQ(sadrzaj(pun), tekstovi{"0123456789"});
+        EXPECT_EQ(pun.bajtova(), 10u);
+    }
+    pun.zameni(0, "");   // an empty line still fits
+    EXPECT_EQ(sadrzaj(pun), tekstovi{""});
+}
+
+// Lines around the 16 MiB mark, where a length no longer fits the reference
+// itself, in a text field: added, loaded, replaced, deleted, copied, and
+// carried through a compaction.
+TEST(Skladiste, DugeLinijeUTekstualnomPolju)
+{
+    const std::size_t granica = (std::size_t{1} << 24) - 1;
+    auto linija = [](std::size_t n, char c) {
+        std::string s(n, c);
+        s.front() = '<';
+        s.back() = '>';
+        return s;
+    };
+    const tekstovi duge{linija(granica - 1, 'a'), linija(granica, 'b'), linija(granica + 1, 'c'),
+                        linija(2 * granica, 'd')};
+    std::string tekst;
+    for (const std::string& l : duge)
+        tekst += l + "\r\n";
+    tekst_linije t;
+    t.postavi_tekst(tekst);
+    ASSERT_EQ(t.broj(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(t.cela_linija(i) == duge[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(t.linija(i), duge[static_cast<std::size_t>(i)].substr(0, 4096)) << i;
+    }
+    EXPECT_EQ(t.tekst().size(), tekst.size());
+
+    // Replace and delete until compaction rewrites the block (dead bytes
+    // outweigh live ones), then check the lengths kept aside came along.
+    t.postavi(1, duge[3]);
+    t.obrisi(3);
+    t.umetni(0, duge[2]);
+    t.dodaj("kratka");
+    t.postavi(2, "b");
+    const tekstovi ocekivano{duge[2], duge[0], "b", duge[2], "kratka"};
+    tekst_linije kopija;
+    kopija.dodeli(t);
+    for (const tekst_linije* p : {&t, &kopija}) {
+        ASSERT_EQ(p->broj(), 5);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(p->cela_linija(i) == ocekivano[static_cast<std::size_t>(i)]) << i;
+    }
+    EXPECT_LT(t.zauzeto(), 4 * granica);   // compacted: about 3 x 16 MiB live
+    while (t.broj() > 0)
+        t.obrisi(0);
+    t.dodaj("posle");
+    EXPECT_EQ(t.linija(0), "posle");
+}
+
+// A loaded document: the entry list and the position list together cost at
+// most 16 bytes per entry beyond the file's bytes, and an insert or delete
+// at position 1 or at the end keeps it so.
+TEST(Skladiste, UcitanDokumentPoUnosu)
+{
+    const int n = 200000;
+    struct slucaj {
+        const char* opis;
+        std::string bajtovi;
+    } slucajevi[] = {
+        {"prazne linije", std::string(static_cast<std::size_t>(n), '\n')},
+        {"SUB linije", [&] {
+             std::string s;
+             for (int i = 0; i < n; ++i)
+                 s += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}tekst\r\n";
+             return s;
+         }()},
+    };
+    for (slucaj& c : slucajevi) {
+        c.bajtovi.shrink_to_fit();
+        const std::size_t fajl = c.bajtovi.capacity();
+        lista_linija linije;
+        lista_pozicija pozicije;
+        pozicije.dodaj("");
+        linije.ucitaj_bajtove(std::move(c.bajtovi));
+        pozicije.dodaj_brojeve(1, linije.broj());
+        ASSERT_EQ(linije.broj(), n) << c.opis;
+        auto po_unosu = [&] {
+            return static_cast<double>(linije.zauzeto() + pozicije.zauzeto() - fajl) / n;
+        };
+        EXPECT_LE(po_unosu(), 8.01) << c.opis;
+        pozicije.izaberi(1);
+        linije.umetni(1, "{0}{0}");
+        pozicije.umetni(2, std::to_string(n + 1));
+        linije.obrisi(0);
+        pozicije.obrisi(1);
+        linije.dodaj("{0}{0}");
+        pozicije.dodaj(std::to_string(n + 1));
+        EXPECT_LE(po_unosu(), 8 * 1.13 + 0.01) << c.opis;
+        // An insert in the middle spells the labels out: still under 16.
+        linije.umetni(n / 2, "{0}{0}");
+        pozicije.umetni(n / 2 + 1, "7");
+        EXPECT_LE(po_unosu(), 16.0) << c.opis;
+        EXPECT_EQ(pozicije.tekst(n / 2 + 1), "7");
+        EXPECT_EQ(pozicije.tekst(n / 2 + 2), std::to_string(n / 2 + 1));
+    }
+}
+}  // namespace
