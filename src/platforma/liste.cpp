@@ -195,8 +195,8 @@ void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
     // The message names the line, so the user can find it in the file.
     for (std::size_t i = 0; i < novo.broj(); ++i)
         if (std::size_t n = novo.linija(i).size(); n > najduza_stavka)
-            throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " +
-                                std::to_string(n) + " znakova, a najvise je 4095");
+            throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " + std::to_string(n) +
+                                " znakova, a najvise je 4095");
     if (posmatrac_)
         posmatrac_->pre_resetovanja();
     s_ = std::move(novo);
@@ -323,7 +323,7 @@ void lista_pozicija::umetni(int i, std::string_view s)
     if (posmatrac_)
         posmatrac_->pre_umetanja(i, i);
     if (i == broj() && rep_n_ > 0 && (k & drugi_tekst) == 0 && k == rep_od_ + rep_n_)
-        ++rep_n_;   // the run goes on
+        ++rep_n_;  // the run goes on
     else {
         razvij_do(static_cast<std::size_t>(i));
         kodovi_.umetni(static_cast<std::size_t>(i), k);
@@ -340,12 +340,12 @@ void lista_pozicija::obrisi(int i)
         posmatrac_->pre_brisanja(i, i);
     const std::size_t j = static_cast<std::size_t>(i);
     if (j + 1 == kodovi_.size() + rep_n_ && rep_n_ > 0) {
-        --rep_n_;   // the run's last number
+        --rep_n_;  // the run's last number
     } else {
         razvij_do(j);
         if (j < kodovi_.size()) {
             kodovi_.obrisi(j);
-        } else {   // the run's first number
+        } else {  // the run's first number
             ++rep_od_;
             --rep_n_;
         }

@@ -65,13 +65,13 @@ private:
 class posmatrac_liste {
 public:
     virtual ~posmatrac_liste() = default;
-    virtual void pre_umetanja(int od, int do_) = 0;   // rows od..do_ come in
+    virtual void pre_umetanja(int od, int do_) = 0;  // rows od..do_ come in
     virtual void posle_umetanja() = 0;
-    virtual void pre_brisanja(int od, int do_) = 0;   // rows od..do_ go
+    virtual void pre_brisanja(int od, int do_) = 0;  // rows od..do_ go
     virtual void posle_brisanja() = 0;
-    virtual void pre_resetovanja() = 0;               // everything changes
+    virtual void pre_resetovanja() = 0;  // everything changes
     virtual void posle_resetovanja() = 0;
-    virtual void promenjena(int i) = 0;               // row i has new text
+    virtual void promenjena(int i) = 0;  // row i has new text
     virtual void promenjen_izbor(int izabran) = 0;
 };
 

@@ -189,6 +189,6 @@ private:
     std::uint64_t pocetak_dodatka_ = 0;
     niz_vrednosti<std::uint64_t> refs_;
     std::unordered_map<std::uint64_t, std::size_t> duge_;
-    std::size_t glava_ = 0;       // index of the first live reference
-    std::size_t zivo_ = 0;        // bytes of arena still referred to
+    std::size_t glava_ = 0;  // index of the first live reference
+    std::size_t zivo_ = 0;   // bytes of arena still referred to
 };

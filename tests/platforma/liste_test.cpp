@@ -82,15 +82,16 @@ TEST_P(Deljenje, SvakiNacinUcitavanjaDeliIstoIPamtiSaCrlf)
     EXPECT_EQ(procitaj_bajtove(izlaz), sa_crlf(c.linije));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Primeri, Deljenje,
-    ::testing::Values(slucaj_deljenja{"", {}}, slucaj_deljenja{"a", {"a"}}, slucaj_deljenja{"a\r\n", {"a"}},
-                      slucaj_deljenja{"a\r\nb", {"a", "b"}}, slucaj_deljenja{"a\r\n\r\n", {"a", ""}},
-                      slucaj_deljenja{"\r\n", {""}}, slucaj_deljenja{"\n\n", {"", ""}},
-                      slucaj_deljenja{"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
-                      slucaj_deljenja{"a\r\r\nb", {"a", "", "b"}}, slucaj_deljenja{"a\n\rb", {"a", "", "b"}},
-                      slucaj_deljenja{"a\r", {"a"}}, slucaj_deljenja{"a\0b\nc"s, {"a"}},
-                      slucaj_deljenja{"\0a\r\n"s, {}}, slucaj_deljenja{"\xEF\xBB\xBF\x80\xFF\r\n", {"\xEF\xBB\xBF\x80\xFF"}}));
+INSTANTIATE_TEST_SUITE_P(Primeri, Deljenje,
+                         ::testing::Values(slucaj_deljenja{"", {}}, slucaj_deljenja{"a", {"a"}},
+                                           slucaj_deljenja{"a\r\n", {"a"}}, slucaj_deljenja{"a\r\nb", {"a", "b"}},
+                                           slucaj_deljenja{"a\r\n\r\n", {"a", ""}}, slucaj_deljenja{"\r\n", {""}},
+                                           slucaj_deljenja{"\n\n", {"", ""}},
+                                           slucaj_deljenja{"a\rb\nc\r\nd", {"a", "b", "c", "d"}},
+                                           slucaj_deljenja{"a\r\r\nb", {"a", "", "b"}},
+                                           slucaj_deljenja{"a\n\rb", {"a", "", "b"}}, slucaj_deljenja{"a\r", {"a"}},
+                                           slucaj_deljenja{"a\0b\nc"s, {"a"}}, slucaj_deljenja{"\0a\r\n"s, {}},
+                                           slucaj_deljenja{"\xEF\xBB\xBF\x80\xFF\r\n", {"\xEF\xBB\xBF\x80\xFF"}}));
 
 TEST(UcitavanjeListe, NepostojeciFajl)
 {
@@ -99,8 +100,8 @@ TEST(UcitavanjeListe, NepostojeciFajl)
     lista_linija l;
     l.dodaj("ostaje");
     tekst_linije t;
-    for (const std::function<void()>& f :
-         {std::function<void()>([&] { l.ucitaj_iz_fajla(ime); }), std::function<void()>([&] { t.ucitaj_iz_fajla(ime); })}) {
+    for (const std::function<void()>& f : {std::function<void()>([&] { l.ucitaj_iz_fajla(ime); }),
+                                           std::function<void()>([&] { t.ucitaj_iz_fajla(ime); })}) {
         try {
             f();
             ADD_FAILURE() << "nema greske";
@@ -158,9 +159,15 @@ struct zapisnik : posmatrac_liste {
     const lista_stavki* lista = nullptr;
     tekstovi dogadjaji;
     void upisi(const std::string& s) { dogadjaji.push_back(s + " @" + std::to_string(lista->broj())); }
-    void pre_umetanja(int od, int do_) override { upisi("pre_umetanja " + std::to_string(od) + "-" + std::to_string(do_)); }
+    void pre_umetanja(int od, int do_) override
+    {
+        upisi("pre_umetanja " + std::to_string(od) + "-" + std::to_string(do_));
+    }
     void posle_umetanja() override { upisi("posle_umetanja"); }
-    void pre_brisanja(int od, int do_) override { upisi("pre_brisanja " + std::to_string(od) + "-" + std::to_string(do_)); }
+    void pre_brisanja(int od, int do_) override
+    {
+        upisi("pre_brisanja " + std::to_string(od) + "-" + std::to_string(do_));
+    }
     void posle_brisanja() override { upisi("posle_brisanja"); }
     void pre_resetovanja() override { upisi("pre_resetovanja"); }
     void posle_resetovanja() override { upisi("posle_resetovanja"); }
@@ -193,10 +200,9 @@ TYPED_TEST(StrogaLista, IndeksVanListeJeGreskaSaIndeksom)
         std::function<void()> radnja;
         int indeks;
     } slucajevi[] = {
-        {[&] { l.tekst(-1); }, -1},          {[&] { l.tekst(5); }, 5},
-        {[&] { l.postavi(5, "9"); }, 5},     {[&] { l.postavi(-3, "9"); }, -3},
-        {[&] { l.obrisi(5); }, 5},           {[&] { l.obrisi(-1); }, -1},
-        {[&] { l.umetni(6, "9"); }, 6},      {[&] { l.umetni(-1, "9"); }, -1},
+        {[&] { l.tekst(-1); }, -1},        {[&] { l.tekst(5); }, 5},         {[&] { l.postavi(5, "9"); }, 5},
+        {[&] { l.postavi(-3, "9"); }, -3}, {[&] { l.obrisi(5); }, 5},        {[&] { l.obrisi(-1); }, -1},
+        {[&] { l.umetni(6, "9"); }, 6},    {[&] { l.umetni(-1, "9"); }, -1},
     };
     for (auto& s : slucajevi) {
         try {
@@ -289,8 +295,8 @@ TEST(ListaPozicija, OznakePosleUcitavanjaKaoNiz)
     struct slucaj {
         const char* opis;
         std::function<void(lista_pozicija&)> radnja;
-        tekstovi pocetak;   // the first items afterwards
-        tekstovi kraj;      // the last items afterwards
+        tekstovi pocetak;  // the first items afterwards
+        tekstovi kraj;     // the last items afterwards
         bool niz_ostaje;
     } slucajevi[] = {
         {"bez promene", [](lista_pozicija&) {}, {"", "1", "2"}, {"99999", "100000"}, true},
@@ -300,9 +306,15 @@ TEST(ListaPozicija, OznakePosleUcitavanjaKaoNiz)
         {"obrisi poslednju", [](lista_pozicija& l) { l.obrisi(n); }, {"", "1"}, {"99998", "99999"}, true},
         {"umetni na kraj", [](lista_pozicija& l) { l.dodaj("100001"); }, {"", "1"}, {"100000", "100001"}, true},
         {"dodaj drugi tekst", [](lista_pozicija& l) { l.dodaj("x"); }, {"", "1"}, {"100000", "x"}, false},
-        {"dodaj brojeve dalje", [](lista_pozicija& l) { l.dodaj_brojeve(n + 1, n + 2); }, {"", "1"},
-         {"100000", "100001", "100002"}, true},
-        {"dodaj brojeve s prekidom", [](lista_pozicija& l) { l.dodaj_brojeve(5, 6); }, {"", "1"}, {"100000", "5", "6"},
+        {"dodaj brojeve dalje",
+         [](lista_pozicija& l) { l.dodaj_brojeve(n + 1, n + 2); },
+         {"", "1"},
+         {"100000", "100001", "100002"},
+         true},
+        {"dodaj brojeve s prekidom",
+         [](lista_pozicija& l) { l.dodaj_brojeve(5, 6); },
+         {"", "1"},
+         {"100000", "5", "6"},
          false},
         {"umetni u sredinu", [](lista_pozicija& l) { l.umetni(50001, "100001"); }, {"", "1"}, {"100000"}, false},
         {"obrisi u sredini", [](lista_pozicija& l) { l.obrisi(50000); }, {"", "1"}, {"100000"}, false},
@@ -478,7 +490,8 @@ void uporedi_sa_modelom(L& l, std::uint32_t seme)
             model[static_cast<std::size_t>(i)] = s;
         } else if (izbor < 79 && n > 0) {
             // A line copied from the list's own storage.
-            int i = static_cast<int>(g() % static_cast<unsigned>(n)), j = static_cast<int>(g() % static_cast<unsigned>(n));
+            int i = static_cast<int>(g() % static_cast<unsigned>(n)),
+                j = static_cast<int>(g() % static_cast<unsigned>(n));
             l.postavi(i, l.pogled(j));
             model[static_cast<std::size_t>(i)] = model[static_cast<std::size_t>(j)];
         } else if (izbor < 92) {

@@ -90,13 +90,13 @@ TEST(Skladiste, PrekoNajvecegPomakaJeGreskaBezPromene)
 {
     skladiste_linija s;
     s.dodaj("prva");
-    s.pocni_dodatke_od(skladiste_linija::najvise_bajtova);   // refused: a line is already added
+    s.pocni_dodatke_od(skladiste_linija::najvise_bajtova);  // refused: a line is already added
     s.dodaj("druga");
     EXPECT_EQ(sadrzaj(s), (tekstovi{"prva", "druga"}));
 
     skladiste_linija pun;
     pun.pocni_dodatke_od(skladiste_linija::najvise_bajtova - 10);
-    pun.dodaj("0123456789");   // exactly up to the limit
+    pun.dodaj("0123456789");  // exactly up to the limit
     for (auto radnja : {+[](skladiste_linija& s) { s.dodaj("x"); }, +[](skladiste_linija& s) { s.umetni(0, "x"); },
                         +[](skladiste_linija& s) { s.zameni(0, "x"); }}) {
         try {
@@ -108,7 +108,7 @@ TEST(Skladiste, PrekoNajvecegPomakaJeGreskaBezPromene)
         EXPECT_EQ(sadrzaj(pun), tekstovi{"0123456789"});
         EXPECT_EQ(pun.bajtova(), 10u);
     }
-    pun.zameni(0, "");   // an empty line still fits
+    pun.zameni(0, "");  // an empty line still fits
     EXPECT_EQ(sadrzaj(pun), tekstovi{""});
 }
 
@@ -153,7 +153,7 @@ TEST(Skladiste, DugeLinijeUTekstualnomPolju)
         for (int i = 0; i < 5; ++i)
             EXPECT_TRUE(p->cela_linija(i) == ocekivano[static_cast<std::size_t>(i)]) << i;
     }
-    EXPECT_LT(t.zauzeto(), 4 * granica);   // compacted: about 3 x 16 MiB live
+    EXPECT_LT(t.zauzeto(), 4 * granica);  // compacted: about 3 x 16 MiB live
     while (t.broj() > 0)
         t.obrisi(0);
     t.dodaj("posle");
@@ -171,7 +171,8 @@ TEST(Skladiste, UcitanDokumentPoUnosu)
         std::string bajtovi;
     } slucajevi[] = {
         {"prazne linije", std::string(static_cast<std::size_t>(n), '\n')},
-        {"SUB linije", [&] {
+        {"SUB linije",
+         [&] {
              std::string s;
              for (int i = 0; i < n; ++i)
                  s += "{" + std::to_string(i) + "}{" + std::to_string(i + 1) + "}tekst\r\n";
@@ -187,9 +188,7 @@ TEST(Skladiste, UcitanDokumentPoUnosu)
         linije.ucitaj_bajtove(std::move(c.bajtovi));
         pozicije.dodaj_brojeve(1, linije.broj());
         ASSERT_EQ(linije.broj(), n) << c.opis;
-        auto po_unosu = [&] {
-            return static_cast<double>(linije.zauzeto() + pozicije.zauzeto() - fajl) / n;
-        };
+        auto po_unosu = [&] { return static_cast<double>(linije.zauzeto() + pozicije.zauzeto() - fajl) / n; };
         EXPECT_LE(po_unosu(), 8.01) << c.opis;
         pozicije.izaberi(1);
         linije.umetni(1, "{0}{0}");
