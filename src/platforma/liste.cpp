@@ -8,6 +8,21 @@
 #include <cstring>
 #include <string>
 
+namespace {
+
+// Both kinds of list are written the same way: every line ends in CR LF.
+void zapamti_linije(const skladiste_linija& s, const std::string& ime)
+{
+    izlazni_fajl f(ime);
+    for (std::size_t i = 0; i < s.broj(); ++i) {
+        f.pisi(s.linija(i));
+        f.pisi("\r\n");
+    }
+    f.zavrsi();
+}
+
+}  // namespace
+
 // ---- tekst_linije ----------------------------------------------------------
 
 std::string tekst_linije::linija(int i) const
@@ -74,12 +89,7 @@ void tekst_linije::ucitaj_iz_fajla(const std::string& ime)
 
 void tekst_linije::zapamti_u_fajl(const std::string& ime) const
 {
-    izlazni_fajl f(ime);
-    for (std::size_t i = 0; i < s_.broj(); ++i) {
-        f.pisi(s_.linija(i));
-        f.pisi("\r\n");
-    }
-    f.zavrsi();
+    zapamti_linije(s_, ime);
 }
 
 // ---- lista_stavki ----------------------------------------------------------
@@ -212,12 +222,7 @@ void lista_linija::ucitaj_iz_fajla(const std::string& ime)
 
 void lista_linija::zapamti_u_fajl(const std::string& ime) const
 {
-    izlazni_fajl f(ime);
-    for (std::size_t i = 0; i < s_.broj(); ++i) {
-        f.pisi(s_.linija(i));
-        f.pisi("\r\n");
-    }
-    f.zavrsi();
+    zapamti_linije(s_, ime);
 }
 
 void lista_linija::pocni_punjenje()

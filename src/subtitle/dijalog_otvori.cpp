@@ -2,30 +2,6 @@
 
 #include "subtitle/podesavanja.h"
 
-#include <QDir>
-#include <QFile>
-
-#include <cerrno>
-#include <unistd.h>
-#include <vector>
-
-namespace {
-
-// The current directory's bytes as the system gives them; Qt's own text
-// form would not carry a name that is not valid in the locale's encoding.
-std::string tekuci_folder()
-{
-    std::vector<char> bafer(4096);
-    while (!::getcwd(bafer.data(), bafer.size())) {
-        if (errno != ERANGE)
-            return QFile::encodeName(QDir::currentPath()).toStdString();
-        bafer.resize(bafer.size() * 2);
-    }
-    return std::string(bafer.data());
-}
-
-}  // namespace
-
 // The open dialog showed another folder: remember it for the next opening.
 // The dialog keeps the process's current directory at the folder it shows.
 void Teditor::dialog_otvoriFolderChange()

@@ -101,9 +101,8 @@ void Teditor::edit_razlikasubExit()
     if (p > 0) {
         const std::int32_t a = u_broj(edit_vreme1sub->tekst());
         const std::int32_t b = u_broj(edit_razlikasub->tekst());
-        // A 32-bit sum that wraps around, without overflow in C++.
-        const auto kraj = static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
-        sub_postavi_kraj(p, kraj);
+        // Frames of any size: the sum wraps as a 32-bit value does.
+        sub_postavi_kraj(p, zbir_32(a, b));
         sub_prikazi_vremena();
     }
     oboji(edit_razlikasub, clInfoBk);

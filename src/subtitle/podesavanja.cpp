@@ -75,18 +75,6 @@ int kvar(korak_opcija k)
     }
 }
 
-std::string tekuci_folder()
-{
-    std::vector<char> bafer(4096);
-    for (;;) {
-        if (::getcwd(bafer.data(), bafer.size()))
-            return std::string(bafer.data());
-        if (errno != ERANGE)
-            baci(errno);
-        bafer.resize(bafer.size() * 2);
-    }
-}
-
 int otvori(const std::string& putanja, int nacin, korak_opcija k, mode_t prava = 0)
 {
     if (int e = kvar(k)) {
@@ -172,6 +160,18 @@ struct cuvar_fd {
 unsigned brojac_privremenih = 0;
 
 }  // namespace
+
+std::string tekuci_folder()
+{
+    std::vector<char> bafer(4096);
+    for (;;) {
+        if (::getcwd(bafer.data(), bafer.size()))
+            return std::string(bafer.data());
+        if (errno != ERANGE)
+            baci(errno);
+        bafer.resize(bafer.size() * 2);
+    }
+}
 
 void postavi_kvar_opcija(std::function<int(korak_opcija)> kvar)
 {

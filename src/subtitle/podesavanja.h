@@ -72,6 +72,12 @@ extern Tzapis_opcija podesavanja;
 // The current directory at start-up, exactly as the system gave it.
 extern std::string folder_programa;
 
+// The process's current folder as the system gives its bytes (Qt's text
+// form would not carry a name that is not valid in the locale's encoding).
+// A failure, such as a folder that no longer exists, throws the greska_ui
+// of its system code, as the settings file's own failures do.
+std::string tekuci_folder();
+
 // folder_programa + "/" + "editor.opt".
 std::string putanja_opcija();
 

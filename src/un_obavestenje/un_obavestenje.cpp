@@ -1,8 +1,9 @@
 #include "un_obavestenje/un_obavestenje.h"
 
+#include "platforma/vidzeti/ime_fajla.h"
+
 #include "ui_obavestenje.h"
 
-#include <QFile>
 #include <QFontDatabase>
 #include <QLabel>
 
@@ -38,13 +39,13 @@ Tform_obavestenje::~Tform_obavestenje()
 
 void Tform_obavestenje::postavi_tekst(const std::string& tekst)
 {
-    text_progres->setText(QFile::decodeName(QByteArray::fromStdString(tekst)));
+    text_progres->setText(ime_u_qstring(tekst));
     text_progres->adjustSize();
 }
 
 std::string Tform_obavestenje::tekst() const
 {
-    return QFile::encodeName(text_progres->text()).toStdString();
+    return ime_u_bajtove(text_progres->text());
 }
 
 void Tform_obavestenje::na_prikaz()

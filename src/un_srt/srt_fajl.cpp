@@ -24,19 +24,14 @@ int zaokruzen_procenat(long long deo, long long celo)
 }
 
 namespace {
-std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
-{
-    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
-}
-
-// Ends the entry list's batch fill however the reader leaves, so a view of
-// the list always sees the entries that were read.
 // The file's bytes are not kept once the entries are made of them.
 struct oslobodi_bafer {
     tekst_linije& b;
     ~oslobodi_bafer() { b.isprazni(); }
 };
 
+// Ends the entry list's batch fill however the reader leaves, so a view of
+// the list always sees the entries that were read.
 struct punjenje {
     lista_linija& l;
     explicit punjenje(lista_linija& lista) : l(lista) { l.pocni_punjenje(); }

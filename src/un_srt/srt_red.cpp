@@ -3,13 +3,7 @@
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_srt/un_srt.h"
-
-namespace {
-std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
-{
-    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
-}
-}  // namespace
+#include "un_str/un_str.h"
 
 Tsrt_red srt_procitaj_red(std::string_view red)
 {

@@ -14,14 +14,6 @@ constexpr double ms_u_danu = 86400000.0;
 // One second as a day fraction, exactly what "00:00:01" reads as.
 constexpr double jedna_sekunda = 1000.0 / ms_u_danu;
 
-// Characters od..od+duz-1 (0-based) of s; nothing where s ends before.
-std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
-{
-    if (od >= s.size())
-        return {};
-    return s.substr(od, duz);
-}
-
 bool cifra(char c)
 {
     return c >= '0' && c <= '9';

@@ -1,6 +1,7 @@
 // Conversions between numbers and 8-bit text that every module uses.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,3 +14,19 @@ std::string u_tekst(std::int32_t broj);
 std::string u_tekst_nule(std::int32_t broj, std::int32_t sirina);
 // The ASCII capitals A to Z lower-cased; every other byte unchanged.
 std::string mala_slova(std::string_view tekst);
+// Characters od..od+duz-1 (0-based) of s; nothing where s ends before.
+inline std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
+{
+    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
+}
+
+// The 32-bit sum and difference that wrap around as the machine's integers
+// do, without the overflow C++ leaves undefined.
+inline std::int32_t zbir_32(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+inline std::int32_t razlika_32(std::int32_t a, std::int32_t b)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}

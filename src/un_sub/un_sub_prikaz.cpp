@@ -14,11 +14,8 @@ void sub_prikazi_vremena()
     const std::int32_t p = sub_pozicija();
     editor->edit_vreme1sub->postavi_tekst(u_tekst(sub_pocetni_frejm(p)));
     editor->edit_vreme2sub->postavi_tekst(u_tekst(sub_krajnji_frejm(p)));
-    // Frames of any size: the difference wraps as a 32-bit value does
-    // instead of overflowing.
-    const auto razlika = static_cast<std::int32_t>(static_cast<std::uint32_t>(sub_krajnji_frejm(p))
-                                                   - static_cast<std::uint32_t>(sub_pocetni_frejm(p)));
-    editor->edit_razlikasub->postavi_tekst(u_tekst(razlika));
+    // Frames of any size: the difference wraps as a 32-bit value does.
+    editor->edit_razlikasub->postavi_tekst(u_tekst(razlika_32(sub_krajnji_frejm(p), sub_pocetni_frejm(p))));
 }
 
 void sub_prikazi_tekst()

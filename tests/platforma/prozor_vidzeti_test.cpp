@@ -8,6 +8,7 @@
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/fokus.h"
 #include "platforma/vidzeti/forma.h"
+#include "platforma/vidzeti/ime_fajla.h"
 #include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/maskirano_polje.h"
@@ -875,7 +876,7 @@ TEST_F(VidzetiTest, PraviDijalogPratiFolderIFilterIPriOdustajanju)
     dijalog_otvaranja o;
     o.filter = "Svi (Sub,Srt)|*.sub;*.srt|SUB|*.sub|SRT|*.srt|Svi fajlovi|*.*";
     o.indeks_filtera = 2;
-    o.pocetni_folder = QFile::encodeName(tmp.path()).toStdString();
+    o.pocetni_folder = ime_u_bajtove(tmp.path());
     o.ime_fajla = "ostaje";
     int folderi = 0;
     int zatvaranja = 0;

@@ -7,6 +7,7 @@
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/forma.h"
+#include "platforma/vidzeti/ime_fajla.h"
 #include "subtitle/podesavanja.h"
 #include "subtitle/subtitle.h"
 #include "un_opcije/un_opcije.h"
@@ -59,10 +60,9 @@ protected:
 
     std::string putanja(std::string_view ime = "editor.opt") const
     {
-        return QFile::encodeName(QDir(folder_.path()).filePath(QString::fromUtf8(ime.data(), ime.size())))
-            .toStdString();
+        return ime_u_bajtove(QDir(folder_.path()).filePath(QString::fromUtf8(ime.data(), ime.size())));
     }
-    std::string start_folder() const { return QFile::encodeName(QDir(folder_.path()).canonicalPath()).toStdString(); }
+    std::string start_folder() const { return ime_u_bajtove(QDir(folder_.path()).canonicalPath()); }
 
     void zapisi_opcije(std::string_view bajtovi) const
     {

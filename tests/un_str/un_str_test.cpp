@@ -65,3 +65,16 @@ TEST(MalaSlova, SamoAsciiVelikaSlova)
     EXPECT_EQ(mala_slova(""), "");
     EXPECT_EQ(mala_slova("\xC8\xE8Z@[`"), "\xC8\xE8z@[`");
 }
+
+TEST(Racun32, ZbirIRazlikaSePrelivajuKao32Bita)
+{
+    struct slucaj {
+        std::int32_t a, b, zbir, razlika;
+    };
+    for (const slucaj& c : {slucaj{2, 3, 5, -1}, slucaj{INT_MAX, 1, INT_MIN, INT_MAX - 1},
+                            slucaj{INT_MIN, -1, INT_MAX, INT_MIN + 1}, slucaj{INT_MAX, INT_MIN, -1, -1},
+                            slucaj{0, INT_MIN, INT_MIN, INT_MIN}}) {
+        EXPECT_EQ(zbir_32(c.a, c.b), c.zbir) << c.a << " + " << c.b;
+        EXPECT_EQ(razlika_32(c.a, c.b), c.razlika) << c.a << " - " << c.b;
+    }
+}

@@ -1,6 +1,7 @@
 #include "platforma/vidzeti/dijalozi.h"
 
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/ime_fajla.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,17 +38,6 @@ std::function<bool(dijalog_pamcenja&)>& presretac_pamcenja()
     return p;
 }
 
-QString iz_8bit(const std::string& s)
-{
-    return QFile::decodeName(QByteArray(s.data(), static_cast<qsizetype>(s.size())));
-}
-
-std::string u_8bit(const QString& s)
-{
-    const QByteArray b = QFile::encodeName(s);
-    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
-
 }  // namespace
 
 void dijalog_fajla::javi_promenu_foldera(const QString& folder)
@@ -72,7 +62,7 @@ bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::st
     d.setAcceptMode(cuvanje ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     d.setFileMode(cuvanje ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!naslov.empty())
-        d.setWindowTitle(iz_8bit(naslov));
+        d.setWindowTitle(ime_u_qstring(naslov));
     const QStringList filteri = u_qt_filtere(filter);
     if (!filteri.isEmpty()) {
         d.setNameFilters(filteri);
@@ -80,11 +70,11 @@ bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::st
         d.selectNameFilter(filteri[i - 1]);
     }
     if (!pocetni_folder.empty())
-        d.setDirectory(iz_8bit(pocetni_folder));
+        d.setDirectory(ime_u_qstring(pocetni_folder));
     if (cuvanje && !ekstenzija.empty())
-        d.setDefaultSuffix(iz_8bit(ekstenzija));
+        d.setDefaultSuffix(ime_u_qstring(ekstenzija));
     if (!ime_fajla.empty())
-        d.selectFile(iz_8bit(ime_fajla));
+        d.selectFile(ime_u_qstring(ime_fajla));
     QObject::connect(&d, &QFileDialog::directoryEntered, &d,
                      [this](const QString& folder) { javi_promenu_foldera(folder); });
 
@@ -95,7 +85,7 @@ bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::st
             indeks_filtera = static_cast<int>(i) + 1;
     }
     if (izabran)
-        ime_fajla = u_8bit(QDir::toNativeSeparators(d.selectedFiles().first()));
+        ime_fajla = ime_u_bajtove(QDir::toNativeSeparators(d.selectedFiles().first()));
     zatvoren();
     return izabran;
 }
