@@ -314,8 +314,13 @@ void Teditor::FormClose()
     zapamti_opcije();
 }
 
-void Teditor::na_zatvaranje()
+// A failure to write the settings is shown and the close abandoned, as at
+// every close; then the user may still leave without them, since a start
+// folder or an editor.opt that can never be written would otherwise keep
+// the program from ever closing.
+bool Teditor::na_zatvaranje()
 {
-    // A failure here abandons the close (the layer sees it escape).
-    FormClose();
+    if (izvrsi_bezbedno([this] { FormClose(); }))
+        return true;
+    return pitaj_da_ne("Podesavanja nisu zapamcena. Ipak zatvoriti program?");
 }

@@ -183,7 +183,7 @@ public:
 
 protected:
     void na_prikaz() override;
-    void na_zatvaranje() override;
+    bool na_zatvaranje() override;
 
 private:
     // Wraps a handler in the application's one guard.

@@ -600,6 +600,49 @@ TEST_F(VidzetiTest, PraviProzorPorukeBezIkoneSaJednimOk)
     EXPECT_TRUE(provereno);
 }
 
+// The question box: "Da" and "Ne" with "Ne" the default, so Enter and Esc
+// both answer "Ne"; only "Da" itself says yes.
+TEST_F(VidzetiTest, PraviProzorPitanjaDaNeSaNeKaoPodrazumevanim)
+{
+    postavi_presretac_poruka(nullptr);
+    struct slucaj {
+        const char* dugme;   // clicked; nullptr: the key below
+        int taster;
+        bool odgovor;
+    };
+    for (const slucaj& c : {slucaj{nullptr, Qt::Key_Return, false}, slucaj{nullptr, Qt::Key_Escape, false},
+                            slucaj{"Ne", 0, false}, slucaj{"Da", 0, true}}) {
+        SCOPED_TRACE(c.dugme ? c.dugme : std::to_string(c.taster));
+        bool provereno = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
+            EXPECT_EQ(box->text(), QStringLiteral("Podesavanja nisu zapamcena. Ipak zatvoriti program?"));
+            ASSERT_EQ(box->buttons().size(), 2);
+            QAbstractButton* trazeno = nullptr;
+            QStringList natpisi;
+            for (QAbstractButton* b : box->buttons()) {
+                natpisi << b->text();
+                if (c.dugme && b->text() == QString::fromLatin1(c.dugme))
+                    trazeno = b;
+            }
+            natpisi.sort();
+            EXPECT_EQ(natpisi, (QStringList{"Da", "Ne"}));
+            ASSERT_NE(box->defaultButton(), nullptr);
+            EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Ne"));
+            provereno = true;
+            if (trazeno)
+                trazeno->click();
+            else
+                QTest::keyClick(box, static_cast<Qt::Key>(c.taster));
+        });
+        EXPECT_EQ(pitaj_da_ne("Podesavanja nisu zapamcena. Ipak zatvoriti program?"), c.odgovor);
+        EXPECT_TRUE(provereno);
+    }
+}
+
 TEST_F(OdbijanjeTest, NeizmenjenoPoljeSeNikadNeOdbija)
 {
     vreme->isprazni();   // every place empty, but unchanged
@@ -955,10 +998,12 @@ public:
         ++prikazi;
         throw greska("Prikaz nije uspeo");
     }
-    void na_zatvaranje() override
+    bool odbij = false;
+    bool na_zatvaranje() override
     {
         if (baci)
             throw greska_fajla::ne_kreira("editor.opt");
+        return !odbij;
     }
 };
 
@@ -976,6 +1021,11 @@ TEST_F(VidzetiTest, FormaZatvaranjeSaGreskomSeNapusta)
     EXPECT_EQ(poruke[1].tekst, "Cannot create file editor.opt.");
     EXPECT_EQ(poruke[2].tekst, poruke[1].tekst);
     f.baci = false;
+    f.odbij = true;   // a false result abandons it too, with no box
+    EXPECT_FALSE(f.close());
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(poruke.size(), 3u);
+    f.odbij = false;
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     f.show();

@@ -212,7 +212,11 @@ TEST_P(KvarPriZatvaranju, WindowStaysOpenAndNothingChanges)
         EXPECT_TRUE(procitaj_bajtove(put("editor.opt")) == na_disku);
         EXPECT_EQ(imena_u(QDir::currentPath().toStdString()), imena);
     }
-    EXPECT_EQ(poruke.size(), 2u);   // no other box
+    // Each failure is followed by the question whether to close anyway,
+    // answered "Ne"; no other box.
+    ASSERT_EQ(poruke.size(), 4u);
+    for (std::size_t i = 0; i < poruke.size(); ++i)
+        EXPECT_EQ(poruke[i].pitanje, i % 2 == 1) << i;
 
     postavi_kvar_opcija(nullptr);
     EXPECT_TRUE(e->close());

@@ -21,6 +21,12 @@ std::function<void(const zapis_poruke&)>& presretac()
     return p;
 }
 
+bool& odgovor_na_pitanja()
+{
+    static bool da = false;
+    return da;
+}
+
 // Message texts carry file names as the system gave them: show them as
 // UTF-8 when they are, in the document code page otherwise.
 QString za_prikaz(const std::string& bajtovi)
@@ -43,6 +49,27 @@ const std::string& naslov_aplikacije()
 void postavi_presretac_poruka(std::function<void(const zapis_poruke&)> p)
 {
     presretac() = std::move(p);
+    odgovor_na_pitanja() = false;
+}
+
+void postavi_odgovor_na_pitanja(bool da)
+{
+    odgovor_na_pitanja() = da;
+}
+
+bool pitaj_da_ne(const std::string& tekst)
+{
+    if (presretac()) {
+        presretac()(zapis_poruke{false, tekst, naslov(), true});
+        return odgovor_na_pitanja();
+    }
+    QMessageBox box(QMessageBox::Question, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::NoButton);
+    QPushButton* da = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
+    QPushButton* ne = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+    box.setDefaultButton(ne);
+    box.setEscapeButton(ne);
+    box.exec();
+    return box.clickedButton() == da;
 }
 
 void prikazi_gresku(const std::string& poruka)

@@ -24,12 +24,21 @@ void prikazi_gresku(const std::string& poruka);
 // icon, one "OK" button that answers both Enter and Esc.
 void prikazi_poruku(const std::string& tekst);
 
-// Test seam: while set, the two boxes are not shown but handed over here.
+// Question box: modal, centred on the screen, caption the title, a question
+// icon, the buttons "Da" and "Ne"; "Ne" is the default (Enter) and Esc
+// answers it too. True for "Da".
+bool pitaj_da_ne(const std::string& tekst);
+
+// Test seam: while set, the boxes are not shown but handed over here.
 // `tekst` is the text the box would show, as bytes (for the failure
-// display with its full stop already added).
+// display with its full stop already added). A question is answered as
+// postavi_odgovor_na_pitanja says, "Ne" until it is called; setting or
+// clearing the seam sets the answer back to "Ne".
 struct zapis_poruke {
     bool greska;
     std::string tekst;
-    std::string naslov;   // the caption the box would carry
+    std::string naslov;    // the caption the box would carry
+    bool pitanje = false;  // a question of pitaj_da_ne
 };
 void postavi_presretac_poruka(std::function<void(const zapis_poruke&)> presretac);
+void postavi_odgovor_na_pitanja(bool da);

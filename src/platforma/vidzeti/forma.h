@@ -4,7 +4,7 @@
 //
 // The hooks run through izvrsi_bezbedno: a failure in them is shown and the
 // window goes on (it is shown, activated as usual). A failure in
-// na_zatvaranje abandons the close.
+// na_zatvaranje abandons the close, and so does a false result, quietly.
 #pragma once
 
 #include "platforma/vidzeti/aplikacija.h"
@@ -49,7 +49,7 @@ public:
 protected:
     virtual void na_prikaz() {}        // each time the window is shown
     virtual void na_aktivaciju() {}    // each time it becomes the active window
-    virtual void na_zatvaranje() {}    // a close attempt; a failure abandons it
+    virtual bool na_zatvaranje() { return true; }   // a close attempt; false or a failure abandons it
 
     bool event(QEvent* e) override
     {
@@ -65,7 +65,8 @@ protected:
     }
     void closeEvent(QCloseEvent* e) override
     {
-        if (izvrsi_bezbedno([this] { na_zatvaranje(); }))
+        bool zatvori = false;
+        if (izvrsi_bezbedno([&] { zatvori = na_zatvaranje(); }) && zatvori)
             e->accept();
         else
             e->ignore();
