@@ -315,6 +315,62 @@ TEST_F(SpisakTest, MilionStavki)
     EXPECT_EQ(pogled->izabrani_red(), 4);
 }
 
+// Scrolling goes by whole items: at the end the top row is whole and the
+// last row shown; PgDn and PgUp move by the rows the viewport shows, a
+// partly shown one included.
+TEST_F(SpisakTest, KlizanjePoCelimStavkama)
+{
+    for (int i = 5; i < 100; ++i)
+        lista.dodaj("stavka " + std::to_string(i));
+    prikazi();
+    pogled->setFocus();
+    const int visina = 13, vidljivo = pogled->viewport()->height();
+    lista.izaberi(0);
+    QTest::keyClick(pogled, Qt::Key_PageDown);
+    EXPECT_EQ(lista.izabran(), (vidljivo + visina - 1) / visina);
+    QTest::keyClick(pogled, Qt::Key_PageUp);
+    EXPECT_EQ(lista.izabran(), 0);
+    QTest::keyClick(pogled, Qt::Key_End);
+    EXPECT_EQ(lista.izabran(), 99);
+    EXPECT_LE(pogled->visualRect(pogled->model()->index(99, 0)).bottom(), vidljivo - 1);
+    const QModelIndex gore = pogled->indexAt(QPoint(5, 0));
+    EXPECT_EQ(gore.row(), 100 - vidljivo / visina);
+    EXPECT_EQ(pogled->visualRect(gore).top(), 0);
+    QTest::mouseClick(pogled->viewport(), Qt::LeftButton, {}, centar(97));
+    EXPECT_EQ(lista.izabran(), 97);
+    lista.izaberi(3);  // by program: brought into view at the top
+    EXPECT_EQ(pogled->indexAt(QPoint(5, 0)).row(), 3);
+    EXPECT_EQ(klikovi, (std::vector<int>{(vidljivo + visina - 1) / visina, 0, 99, 97}));
+}
+
+// A hundred million labels kept as a run: the view keeps nothing per row,
+// so it shows, selects, scrolls and follows an insert at position 1 at once.
+TEST_F(SpisakTest, StoMilionaOznaka)
+{
+    const int n = 100000000;
+    lista_pozicija oznake;
+    oznake.dodaj("");
+    oznake.dodaj_brojeve(1, n);
+    pogled->povezi(oznake);
+    prikazi();
+    pogled->setFocus();
+    EXPECT_EQ(pogled->model()->rowCount(), n + 1);
+    oznake.izaberi(n);
+    const QModelIndex poslednji = pogled->indexAt(pogled->visualRect(pogled->model()->index(n, 0)).center());
+    EXPECT_EQ(poslednji.row(), n);
+    EXPECT_EQ(poslednji.data().toString(), QString::number(n));
+    oznake.izaberi(1);
+    oznake.umetni(2, std::to_string(n + 1));
+    oznake.izaberi(2);
+    EXPECT_EQ(pogled->izabrani_red(), 2);
+    EXPECT_EQ(pogled->indexAt(centar(2)).data().toString(), QString::number(n + 1));
+    QTest::keyClick(pogled, Qt::Key_End);
+    EXPECT_EQ(oznake.izabran(), n + 1);
+    EXPECT_EQ(pogled->indexAt(centar(n + 1)).data().toString(), QString::number(n));
+    EXPECT_LT(oznake.zauzeto(), 1024u);
+    pogled->povezi(lista);  // the window outlives this list
+}
+
 TEST_F(SpisakTest, ListaBezFokusaKlikomPomeraSamoSvojIzbor)
 {
     pogled->setFocusPolicy(Qt::NoFocus);

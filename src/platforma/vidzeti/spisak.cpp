@@ -4,9 +4,12 @@
 #include "platforma/vidzeti/kodna_strana.h"
 
 #include <QAbstractListModel>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <algorithm>
 
 #include <unordered_map>
 
@@ -30,7 +33,7 @@ public:
     {
         auto& m = posmatraci();
         if (auto it = m.find(lista_); it != m.end())
-            it->second->otpusti();   // that view no longer follows the list
+            it->second->otpusti();  // that view no longer follows the list
         m[lista_] = this;
         lista_->postavi_posmatraca(this);
     }
@@ -128,20 +131,12 @@ private:
     lista_stavki* lista_;
 };
 
-spisak::spisak(QWidget* parent) : QTableView(parent)
+spisak::spisak(QWidget* parent) : QAbstractItemView(parent)
 {
     ukljuci_pravila_fokusa();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
-    horizontalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    verticalHeader()->setMinimumSectionSize(1);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 2);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
+    visina_ = fontMetrics().height() + 2;
     setTabKeyNavigation(false);  // Tab leaves the list, as in any list box
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -149,6 +144,7 @@ spisak::spisak(QWidget* parent) : QTableView(parent)
     setTextElideMode(Qt::ElideNone);
     setDragEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    verticalScrollBar()->setSingleStep(1);
 }
 
 spisak::~spisak()
@@ -166,6 +162,11 @@ void spisak::povezi(lista_stavki& lista)
     model_ = new model_spiska(this, lista);
     setModel(model_);
     delete stari;
+    // Removed rows and a reset change the scroll range; inserted ones come
+    // through rowsInserted.
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { uskladi_klizac(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { uskladi_klizac(); });
+    uskladi_klizac();
     prati_izbor(lista.izabran());
 }
 
@@ -177,9 +178,11 @@ void spisak::osvezi()
 
 void spisak::postavi_visinu_stavke(int visina)
 {
+    if (visina <= 0)
+        return;
     visina_ = visina;
-    if (visina > 0)
-        verticalHeader()->setDefaultSectionSize(visina);
+    uskladi_klizac();
+    viewport()->update();
 }
 
 void spisak::postavi_boje(const QColor& pozadina, const QColor& tekst)
@@ -231,41 +234,58 @@ void spisak::posle_korisnikove_radnje()
 
 void spisak::mousePressEvent(QMouseEvent* e)
 {
-    QTableView::mousePressEvent(e);
+    QAbstractItemView::mousePressEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseMoveEvent(QMouseEvent* e)
 {
-    QTableView::mouseMoveEvent(e);
+    QAbstractItemView::mouseMoveEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseReleaseEvent(QMouseEvent* e)
 {
-    QTableView::mouseReleaseEvent(e);
+    QAbstractItemView::mouseReleaseEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    QTableView::mouseDoubleClickEvent(e);
+    QAbstractItemView::mouseDoubleClickEvent(e);
     posle_korisnikove_radnje();
 }
 
 void spisak::keyPressEvent(QKeyEvent* e)
 {
-    QTableView::keyPressEvent(e);
+    QAbstractItemView::keyPressEvent(e);
     posle_korisnikove_radnje();
 }
 
-// Home and End go to the first and last item, as in a list box (a table
-// would go to the first and last column of the row).
-QModelIndex spisak::moveCursor(CursorAction radnja, Qt::KeyboardModifiers modifikatori)
+// Up and Down move one item, PgUp and PgDn as many as the viewport shows
+// (a partly shown row counts), Home and End go to the first and last item.
+QModelIndex spisak::moveCursor(CursorAction radnja, Qt::KeyboardModifiers)
 {
-    if (radnja == MoveHome || radnja == MoveEnd)
-        modifikatori |= Qt::ControlModifier;
-    return QTableView::moveCursor(radnja, modifikatori);
+    const int n = broj_redova();
+    if (n == 0)
+        return {};
+    const QModelIndex tekuci = currentIndex();
+    if (!tekuci.isValid())
+        return model()->index(radnja == MoveEnd ? n - 1 : 0, 0);
+    const int strana = std::max(1, (viewport()->height() + visina_ - 1) / visina_);
+    int red = tekuci.row();
+    switch (radnja) {
+    case MoveUp:
+    case MovePrevious: --red; break;
+    case MoveDown:
+    case MoveNext: ++red; break;
+    case MovePageUp: red -= strana; break;
+    case MovePageDown: red += strana; break;
+    case MoveHome: red = 0; break;
+    case MoveEnd: red = n - 1; break;
+    default: break;
+    }
+    return model()->index(std::clamp(red, 0, n - 1), 0);
 }
 
 QItemSelectionModel::SelectionFlags spisak::selectionCommand(const QModelIndex& indeks, const QEvent*) const
@@ -275,4 +295,151 @@ QItemSelectionModel::SelectionFlags spisak::selectionCommand(const QModelIndex& 
     if (!indeks.isValid())
         return QItemSelectionModel::NoUpdate;
     return QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+}
+
+int spisak::broj_redova() const
+{
+    return model_ ? model_->rowCount(QModelIndex()) : 0;
+}
+
+int spisak::prvi_red() const
+{
+    return verticalScrollBar()->value();
+}
+
+int spisak::celih_redova() const
+{
+    return std::max(1, viewport()->height() / visina_);
+}
+
+void spisak::uskladi_klizac()
+{
+    QScrollBar* k = verticalScrollBar();
+    const int celih = celih_redova();
+    k->setPageStep(celih);
+    k->setRange(0, std::max(0, broj_redova() - celih));
+}
+
+void spisak::updateGeometries()
+{
+    uskladi_klizac();
+    QAbstractItemView::updateGeometries();
+}
+
+void spisak::rowsInserted(const QModelIndex& roditelj, int od, int do_)
+{
+    QAbstractItemView::rowsInserted(roditelj, od, do_);
+    uskladi_klizac();
+    viewport()->update();
+}
+
+void spisak::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+int spisak::verticalOffset() const
+{
+    return prvi_red() * visina_;
+}
+
+QRect spisak::visualRect(const QModelIndex& indeks) const
+{
+    if (!indeks.isValid() || indeks.row() >= broj_redova())
+        return {};
+    // In 64 bits: rows far from the top lie far outside the viewport.
+    const long long y = static_cast<long long>(indeks.row() - prvi_red()) * visina_;
+    if (y < -visina_ || y > viewport()->height())
+        return QRect(0, y < 0 ? -visina_ : viewport()->height() + 1, viewport()->width(), visina_);
+    return QRect(0, static_cast<int>(y), viewport()->width(), visina_);
+}
+
+QModelIndex spisak::indexAt(const QPoint& tacka) const
+{
+    if (tacka.y() < 0 || tacka.x() < 0 || tacka.x() >= viewport()->width())
+        return {};
+    const long long red = static_cast<long long>(prvi_red()) + tacka.y() / visina_;
+    return red < broj_redova() ? model()->index(static_cast<int>(red), 0) : QModelIndex();
+}
+
+void spisak::scrollTo(const QModelIndex& indeks, ScrollHint nacin)
+{
+    if (!indeks.isValid())
+        return;
+    uskladi_klizac();
+    const int red = indeks.row(), prvi = prvi_red(), celih = celih_redova();
+    int novi = prvi;
+    switch (nacin) {
+    case PositionAtTop: novi = red; break;
+    case PositionAtBottom: novi = red - celih + 1; break;
+    case PositionAtCenter: novi = red - celih / 2; break;
+    case EnsureVisible:
+        if (red < prvi)
+            novi = red;
+        else if (red >= prvi + celih)
+            novi = red - celih + 1;
+        break;
+    }
+    verticalScrollBar()->setValue(novi);
+}
+
+void spisak::setSelection(const QRect& pravougaonik, QItemSelectionModel::SelectionFlags nacin)
+{
+    if (!selectionModel() || broj_redova() == 0)
+        return;
+    const QRect r = pravougaonik.normalized();
+    const int n = broj_redova();
+    const long long gore = prvi_red() + static_cast<long long>(std::max(0, r.top())) / visina_;
+    const long long dole = prvi_red() + static_cast<long long>(std::max(0, r.bottom())) / visina_;
+    if (r.bottom() < 0 || gore >= n) {
+        selectionModel()->select(QItemSelection(), nacin);
+        return;
+    }
+    const QModelIndex od = model()->index(static_cast<int>(gore), 0);
+    const QModelIndex do_ = model()->index(static_cast<int>(std::min<long long>(dole, n - 1)), 0);
+    selectionModel()->select(QItemSelection(od, do_), nacin);
+}
+
+QRegion spisak::visualRegionForSelection(const QItemSelection& izbor) const
+{
+    QRegion oblast;
+    const int prvi = prvi_red(), poslednji = prvi + viewport()->height() / visina_ + 1;
+    for (const QItemSelectionRange& opseg : izbor) {
+        const int od = std::max(opseg.top(), prvi), do_ = std::min(opseg.bottom(), poslednji);
+        if (od <= do_)
+            oblast += QRect(0, (od - prvi) * visina_, viewport()->width(), (do_ - od + 1) * visina_);
+    }
+    return oblast;
+}
+
+// Only the rows in the viewport are drawn, as a table draws its cells: the
+// row panel, then the item through the delegate.
+void spisak::paintEvent(QPaintEvent* e)
+{
+    QPainter slikar(viewport());
+    const int n = broj_redova();
+    const int prvi = prvi_red();
+    const int od = prvi + std::max(0, e->rect().top()) / visina_;
+    const int do_ = std::min<long long>(n - 1, prvi + static_cast<long long>(e->rect().bottom()) / visina_);
+    QStyleOptionViewItem opcija;
+    initViewItemOption(&opcija);
+    const bool fokus = hasFocus() && currentIndex().isValid();
+    const bool aktivan = isActiveWindow();
+    for (int red = od; red <= do_; ++red) {
+        const QModelIndex indeks = model()->index(red, 0);
+        QStyleOptionViewItem o = opcija;
+        // One pixel past the right edge, as the table that drew these lists
+        // before did: a selected row shows no border on its right.
+        o.rect = QRect(0, (red - prvi) * visina_, viewport()->width() + 1, visina_);
+        if (selectionModel() && selectionModel()->isSelected(indeks))
+            o.state |= QStyle::State_Selected;
+        if (fokus && indeks == currentIndex())
+            o.state |= QStyle::State_HasFocus;
+        if (o.state & QStyle::State_Enabled)
+            o.palette.setCurrentColorGroup(aktivan ? QPalette::Normal : QPalette::Inactive);
+        else
+            o.palette.setCurrentColorGroup(QPalette::Disabled);
+        style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &o, &slikar, this);
+        itemDelegateForIndex(indeks)->paint(&slikar, o, indeks);
+    }
 }

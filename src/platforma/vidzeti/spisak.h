@@ -1,9 +1,12 @@
 // A list box drawn from a data-side list (lista_stavki). The view holds no
-// copy of the items: a small model reads them on demand, so a list of a
-// million items costs nothing to show. It is a one-column table without
-// headers: its fixed-height rows need no per-item layout, so inserting or
-// deleting an item of a million-item list stays instant (a list view lays
-// every item out again after each change).
+// copy of the items and nothing per row: a small model reads them on
+// demand, and the view draws its fixed-height rows from the row index alone,
+// so a list of a hundred million items costs no memory to show, and
+// inserting or deleting an item of it stays instant (Qt's own list and table
+// views keep a position or a header section per row and revisit every row
+// after a change).
+//
+// Scrolling goes by whole items: the top row is always shown whole.
 //
 // Selection: single. The view follows lista.izaberi() without running the
 // click; an index outside the list selects nothing. A change of the
@@ -15,13 +18,13 @@
 #include "platforma/vidzeti/fokus.h"
 
 #include <QColor>
-#include <QTableView>
+#include <QAbstractItemView>
 
 #include <functional>
 
 class model_spiska;
 
-class spisak : public QTableView, public ucesnik_fokusa {
+class spisak : public QAbstractItemView, public ucesnik_fokusa {
 public:
     explicit spisak(QWidget* parent = nullptr);
     ~spisak() override;
@@ -44,6 +47,11 @@ public:
     // The row the view shows as selected, -1 for none.
     int izabrani_red() const;
 
+    // QAbstractItemView
+    QRect visualRect(const QModelIndex& indeks) const override;
+    void scrollTo(const QModelIndex& indeks, ScrollHint nacin = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& tacka) const override;
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -53,11 +61,26 @@ protected:
     QModelIndex moveCursor(CursorAction radnja, Qt::KeyboardModifiers modifikatori) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& indeks,
                                                          const QEvent* e = nullptr) const override;
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect& pravougaonik, QItemSelectionModel::SelectionFlags nacin) override;
+    QRegion visualRegionForSelection(const QItemSelection& izbor) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void rowsInserted(const QModelIndex& roditelj, int od, int do_) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class model_spiska;
-    void prati_izbor(int red);           // the list selected a row by program
-    void posle_korisnikove_radnje();     // compares and runs the click
+    void prati_izbor(int red);        // the list selected a row by program
+    void posle_korisnikove_radnje();  // compares and runs the click
+    int broj_redova() const;
+    int prvi_red() const;  // the top row
+    // Rows the viewport shows whole (at least 1).
+    int celih_redova() const;
+    // The scroll range after the row count or the height changed.
+    void uskladi_klizac();
 
     lista_stavki* lista_ = nullptr;
     model_spiska* model_ = nullptr;
