@@ -21,12 +21,17 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -369,6 +374,35 @@ TEST_F(SpisakTest, StoMilionaOznaka)
     EXPECT_EQ(pogled->indexAt(centar(n + 1)).data().toString(), QString::number(n));
     EXPECT_LT(oznake.zauzeto(), 1024u);
     pogled->povezi(lista);  // the window outlives this list
+}
+
+TEST_F(SpisakTest, NaKrajuGornjiRedCeo)
+{
+    for (int i = 0; i < 40; ++i)
+        velika.dodaj("red " + std::to_string(i));
+    pogled->povezi(velika);
+    prikazi();
+    // Viewports of every height against 13-px rows: at the end the top row
+    // starts at the top edge and the last row is whole.
+    for (int visina = 60; visina <= 90; ++visina) {
+        pogled->resize(150, visina);
+        for (int nacin = 0; nacin < 3; ++nacin) {
+            velika.izaberi(0);
+            pogled->scrollToTop();
+            if (nacin == 0)
+                pogled->scrollToBottom();
+            else if (nacin == 1)
+                velika.izaberi(39);
+            else
+                pogled->verticalScrollBar()->setValue(pogled->verticalScrollBar()->maximum());
+            QApplication::processEvents();
+            const int gornji = pogled->indexAt(QPoint(5, 0)).row();
+            ASSERT_GE(gornji, 0);
+            EXPECT_EQ(pogled->visualRect(pogled->model()->index(gornji, 0)).top(), 0) << visina << " " << nacin;
+            EXPECT_LE(pogled->visualRect(pogled->model()->index(39, 0)).bottom(), pogled->viewport()->height())
+                << visina << " " << nacin;
+        }
+    }
 }
 
 TEST_F(SpisakTest, ListaBezFokusaKlikomPomeraSamoSvojIzbor)
@@ -1004,6 +1038,89 @@ TEST_F(VidzetiTest, PraviDijalogPratiFolderIFilterIPriOdustajanju)
     EXPECT_EQ(zatvaranja, 1);
     EXPECT_EQ(o.indeks_filtera, 3);
     EXPECT_EQ(o.ime_fajla, "ostaje");
+}
+
+// Every way of moving the dialog to another folder runs the folder change
+// once, with the current directory already there; what changes nothing
+// (the same folder again) runs nothing.
+TEST_F(VidzetiTest, PraviDijalogJavljaSvakuPromenuFoldera)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString koren = QDir(tmp.path()).canonicalPath();
+    for (const char* f : {"a", "a/b", "c"})
+        ASSERT_TRUE(QDir(koren).mkpath(QString::fromLatin1(f)));
+    const QString staro = QDir::currentPath();
+    dijalog_otvaranja o;
+    o.filter = "Svi fajlovi|*.*";
+    o.pocetni_folder = QFile::encodeName(koren).toStdString();
+    QStringList videni;  // the current directory at each change
+    o.na_promenu_foldera = [&] { videni << QDir::current().canonicalPath().mid(koren.size()); };
+    QStringList ocekivani;
+    QFileDialog* d = nullptr;
+    // Each way in turn; a failed step still closes the dialog.
+    const auto koraci = [&] {
+        auto* ime = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* gore = d->findChild<QToolButton*>(QStringLiteral("toParentButton"));
+        auto* nazad = d->findChild<QToolButton*>(QStringLiteral("backButton"));
+        auto* napred = d->findChild<QToolButton*>(QStringLiteral("forwardButton"));
+        auto* spisak_fajlova = d->findChild<QListView*>(QStringLiteral("listView"));
+        auto* strana = d->findChild<QListView*>(QStringLiteral("sidebar"));
+        ASSERT_TRUE(ime && gore && nazad && napred && spisak_fajlova && strana);
+        // Typing goes to the name field of the active dialog, as a user's does.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+
+        // A path typed into the name field, then Enter.
+        const auto upisi = [&](const QString& put) {
+            ime->setFocus();
+            ime->setText(put);
+            QTest::keyClick(ime, Qt::Key_Return);
+        };
+        upisi(koren + QStringLiteral("/a"));
+        ocekivani << QStringLiteral("/a");
+        upisi(koren + QStringLiteral("/a/b"));
+        ocekivani << QStringLiteral("/a/b");
+        gore->click();
+        ocekivani << QStringLiteral("/a");
+        nazad->click();
+        ocekivani << QStringLiteral("/a/b");
+        napred->click();
+        ocekivani << QStringLiteral("/a");
+        upisi(koren + QStringLiteral("/a"));  // the folder it shows: no change
+        gore->click();
+        ocekivani << QString();
+
+        // A double click on a folder of the list, once the model has read it.
+        QModelIndex c;
+        for (int i = 0; i < 200 && !c.isValid(); ++i) {
+            QTest::qWait(10);
+            const QAbstractItemModel* m = spisak_fajlova->model();
+            for (int r = 0; r < m->rowCount(spisak_fajlova->rootIndex()); ++r)
+                if (m->index(r, 0, spisak_fajlova->rootIndex()).data().toString() == QStringLiteral("c"))
+                    c = m->index(r, 0, spisak_fajlova->rootIndex());
+        }
+        ASSERT_TRUE(c.isValid());
+        spisak_fajlova->scrollTo(c);
+        const QPoint tacka = spisak_fajlova->visualRect(c).center();
+        QTest::mouseClick(spisak_fajlova->viewport(), Qt::LeftButton, {}, tacka);
+        QTest::mouseDClick(spisak_fajlova->viewport(), Qt::LeftButton, {}, tacka);
+        ocekivani << QStringLiteral("/c");
+
+        // A place of the side bar.
+        d->setSidebarUrls({QUrl::fromLocalFile(koren + QStringLiteral("/a/b"))});
+        const QModelIndex mesto = strana->model()->index(0, 0);
+        QTest::mouseClick(strana->viewport(), Qt::LeftButton, {}, strana->visualRect(mesto).center());
+        ocekivani << QStringLiteral("/a/b");
+    };
+    QTimer::singleShot(0, [&] {
+        d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        koraci();
+        d->reject();
+    });
+    EXPECT_FALSE(o.izvrsi());
+    QDir::setCurrent(staro);
+    EXPECT_EQ(videni.join(QLatin1Char(' ')).toStdString(), ocekivani.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(VidzetiTest, PraviDijalogPamcenjaDodajeEkstenzijuIPita)

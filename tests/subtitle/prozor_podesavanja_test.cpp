@@ -10,9 +10,12 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <cerrno>
 
@@ -21,7 +24,7 @@ namespace {
 struct pocetak {
     const char* ime;
     bool ima_fajl;
-    unsigned char preskoci, ekran, vreme;   // the same byte in both twins
+    unsigned char preskoci, ekran, vreme;  // the same byte in both twins
     bool linije, grupe, preskoci_stiklirano;
     int visina, progres, procenti;
 };
@@ -104,7 +107,7 @@ TEST_F(prozor_opcija, folder_i_filter_otvaranja_stizu_u_fajl)
                 dlg.na_promenu_foldera();
             EXPECT_EQ(podesavanja.poslednji_folder(), d + "/");
         }
-        dlg.indeks_filtera = 3;   // "SRT", then cancel
+        dlg.indeks_filtera = 3;  // "SRT", then cancel
         return false;
     });
     editor->Otvori1->trigger();
@@ -125,6 +128,49 @@ TEST_F(prozor_opcija, folder_i_filter_otvaranja_stizu_u_fajl)
     EXPECT_EQ(z.poslednji_folder(), d + "/");
     EXPECT_EQ(z.indeks_filtera(), 3);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(d + "/editor.opt")));
+}
+
+// In the real dialog: a folder path typed into the name field with Enter,
+// then a cancel. The next opening starts in that folder and editor.opt
+// keeps it.
+TEST_F(prozor_opcija, upisan_folder_u_pravom_dijalogu_se_pamti)
+{
+    pokreni();
+    ASSERT_TRUE(QDir(QString::fromStdString(start_folder())).mkdir(QStringLiteral("D")));
+    const QString d = QString::fromStdString(start_folder() + "/D");
+    std::vector<QString> pocetni;
+    int korak = 0;
+    const auto odgovori = [&] {
+        auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        pocetni.push_back(dlg->directory().canonicalPath());
+        if (korak++ == 0 && QTest::qWaitForWindowActive(dlg)) {
+            auto* ime = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (ime) {
+                ime->setFocus();
+                ime->setText(d);
+                QTest::keyClick(ime, Qt::Key_Return);
+            }
+        }
+        dlg->reject();
+    };
+    QTimer::singleShot(0, odgovori);
+    editor->Otvori1->trigger();
+    EXPECT_EQ(podesavanja.poslednji_folder(), d.toStdString() + "/");
+    QTimer::singleShot(0, odgovori);
+    editor->Otvori1->trigger();
+    ASSERT_EQ(pocetni.size(), 2u);
+    EXPECT_EQ(pocetni[0].toStdString(), start_folder());
+    EXPECT_EQ(pocetni[1], d);
+    EXPECT_TRUE(greske().empty());
+
+    ASSERT_TRUE(editor->close());
+    const std::string bajtovi = procitaj_opcije();
+    ASSERT_EQ(bajtovi.size(), Tzapis_opcija::velicina);
+    Tzapis_opcija z;
+    std::copy(bajtovi.begin(), bajtovi.end(), z.bajtovi().begin());
+    EXPECT_EQ(z.poslednji_folder(), d.toStdString() + "/");
 }
 
 // A shorter folder text leaves the older characters behind it in the record.

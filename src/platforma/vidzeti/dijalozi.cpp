@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 
 QStringList u_qt_filtere(const std::string& filter)
 {
@@ -42,8 +44,14 @@ std::function<bool(dijalog_pamcenja&)>& presretac_pamcenja()
 
 void dijalog_fajla::javi_promenu_foldera(const QString& folder)
 {
+    // Several of Qt's signals may tell of one change; the folder counts once.
+    // A place that is no folder (the computer's list of drives) or one the
+    // process cannot enter is not followed.
+    const QString isti = QFileInfo(folder).canonicalFilePath();
+    if (folder.isEmpty() || isti == prikazani_folder_ || !QDir::setCurrent(folder))
+        return;
+    prikazani_folder_ = isti;
     // The program reads the shown folder from the current directory.
-    QDir::setCurrent(folder);
     if (na_promenu_foldera)
         izvrsi_bezbedno(na_promenu_foldera);
 }
@@ -75,8 +83,14 @@ bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::st
         d.setDefaultSuffix(ime_u_qstring(ekstenzija));
     if (!ime_fajla.empty())
         d.selectFile(ime_u_qstring(ime_fajla));
-    QObject::connect(&d, &QFileDialog::directoryEntered, &d,
-                     [this](const QString& folder) { javi_promenu_foldera(folder); });
+    // Qt tells of an entered folder only for a double click, Up and the side
+    // bar; a typed path with Enter, Back and Forward change the folder
+    // silently. Every one of them sets the root of the dialog's file model.
+    prikazani_folder_ = QFileInfo(d.directory().absolutePath()).canonicalFilePath();
+    const auto javi = [this](const QString& folder) { javi_promenu_foldera(folder); };
+    QObject::connect(&d, &QFileDialog::directoryEntered, &d, javi);
+    if (auto* model = d.findChild<QFileSystemModel*>())
+        QObject::connect(model, &QFileSystemModel::rootPathChanged, &d, javi);
 
     const bool izabran = d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty();
     if (!filteri.isEmpty()) {

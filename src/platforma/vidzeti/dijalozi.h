@@ -20,10 +20,10 @@ QStringList u_qt_filtere(const std::string& filter);
 class dijalog_fajla {
 public:
     std::string filter;
-    int indeks_filtera = 1;             // 1-based; outside the list: the first
-    std::string pocetni_folder;         // empty: the current directory
-    std::string ime_fajla;              // the chosen file, 8-bit (QFile::encodeName)
-    std::string naslov;                 // caption; empty: Qt's own
+    int indeks_filtera = 1;      // 1-based; outside the list: the first
+    std::string pocetni_folder;  // empty: the current directory
+    std::string ime_fajla;       // the chosen file, 8-bit (QFile::encodeName)
+    std::string naslov;          // caption; empty: Qt's own
 
     // The folder the dialog shows changed; the process's current directory
     // already follows it.
@@ -38,6 +38,9 @@ protected:
     bool izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::string& ekstenzija);
     void javi_promenu_foldera(const QString& folder);
     void zatvoren();
+
+private:
+    QString prikazani_folder_;  // canonical; the last one reported
 };
 
 // Takes only an existing file.
