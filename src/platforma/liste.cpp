@@ -215,6 +215,20 @@ void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
         posmatrac_->posle_resetovanja();
 }
 
+void lista_linija::zameni_sve(skladiste_linija&& novo)
+{
+    for (std::size_t i = 0; i < novo.broj(); ++i)
+        proveri_duzinu(novo.linija(i));
+    const int bio = izabran();
+    if (posmatrac_)
+        posmatrac_->pre_resetovanja();
+    s_ = std::move(novo);
+    posle_praznjenja();
+    if (posmatrac_)
+        posmatrac_->posle_resetovanja();
+    izaberi(bio);
+}
+
 void lista_linija::ucitaj_iz_fajla(const std::string& ime)
 {
     ucitaj_bajtove(procitaj_fajl(ime));

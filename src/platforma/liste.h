@@ -125,6 +125,10 @@ public:
     void ucitaj_bajtove(std::string&& sadrzaj);
     void ucitaj_iz_fajla(const std::string& ime);
     void zapamti_u_fajl(const std::string& ime) const;
+    // Replaces the whole content by lines built aside (a timing tool's
+    // result) in one step, keeping the selection where the index still
+    // exists. Refuses, before changing anything, a line over 4095 characters.
+    void zameni_sve(skladiste_linija&& novo);
 
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();

@@ -26,13 +26,25 @@ std::int32_t uzmi_frejm(std::string_view& red)
 }
 }  // namespace
 
+Tsub_frejmovi sub_procitaj_frejmove(std::string_view red)
+{
+    std::string_view ostatak = red;
+    Tsub_frejmovi f;
+    f.pocetak = uzmi_frejm(ostatak);
+    f.kraj = uzmi_frejm(ostatak);
+    f.tekst_od = red.size() - ostatak.size();
+    return f;
+}
+
 Tsub_red sub_procitaj_red(std::string_view red)
 {
     tekst_linije& memo = kontrole().memo_linija;
     memo.isprazni();
     Tsub_red r;
-    r.pocetak = uzmi_frejm(red);
-    r.kraj = uzmi_frejm(red);
+    Tsub_frejmovi f = sub_procitaj_frejmove(red);
+    r.pocetak = f.pocetak;
+    r.kraj = f.kraj;
+    red.remove_prefix(f.tekst_od);
     // One "|" right behind the frames is passed over; every further one
     // separates two lines.
     do {
@@ -53,20 +65,32 @@ Tsub_red sub_procitaj_red(std::string_view red)
 // were and the user can shorten the text and try again.
 std::string sub_napisi_red(const Tsub_red& red)
 {
-    std::string s = "{" + u_tekst(red.pocetak) + "}{" + u_tekst(red.kraj) + "}";
+    std::string s;
+    sub_napisi_red_u(red, s);
+    return s;
+}
+
+void sub_napisi_red_u(const Tsub_red& red, std::string& s)
+{
+    const std::string pocetak = u_tekst(red.pocetak), kraj = u_tekst(red.kraj);
     const int n = red.tekst ? red.tekst->broj() : 0;
-    std::size_t duzina = s.size();
+    std::size_t duzina = pocetak.size() + kraj.size() + 4;
     for (int i = 0; i < n; ++i)
         duzina += red.tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
     if (duzina > najduza_stavka)
         throw greska_duzine::predugacak_red(duzina);
+    s.clear();
     s.reserve(duzina);
+    s += '{';
+    s += pocetak;
+    s += "}{";
+    s += kraj;
+    s += '}';
     for (int i = 0; i < n; ++i) {
         s.append(red.tekst->pogled(i));
         if (i + 1 < n)
             s += '|';
     }
-    return s;
 }
 
 std::int32_t sub_pocetak_reda(std::string_view red)

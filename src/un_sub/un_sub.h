@@ -20,6 +20,17 @@ inline constexpr std::string_view sub_prazan_red = "{0}{0}";
 
 Tsub_red sub_procitaj_red(std::string_view red);
 std::string sub_napisi_red(const Tsub_red& red);
+// The same into a string the caller keeps, so that a loop of a million
+// entries allocates nothing per entry. On a refusal `izlaz` is unchanged.
+void sub_napisi_red_u(const Tsub_red& red, std::string& izlaz);
+// The frames of an entry line, read as sub_procitaj_red reads them, and the
+// place where its text part begins; memo_linija is left alone.
+struct Tsub_frejmovi {
+    std::int32_t pocetak = 0;
+    std::int32_t kraj = 0;
+    std::size_t tekst_od = 0;
+};
+Tsub_frejmovi sub_procitaj_frejmove(std::string_view red);
 std::int32_t sub_pocetak_reda(std::string_view red);
 std::int32_t sub_kraj_reda(std::string_view red);
 std::string sub_zameni_pocetak(std::string_view red, std::int32_t frejm);

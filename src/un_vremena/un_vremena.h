@@ -1,0 +1,73 @@
+// Timing tools over the open document: a shift, a two-point sync, a
+// frame-rate change (SUB) and the conversion between SRT and SUB.
+//
+// Times are whole milliseconds (SRT) or frames (SUB), computed exactly in
+// integers and rounded to the nearest, halves away from zero. Each tool makes
+// one pass over the entry list, builds the new lines aside and puts them in
+// at the end, so a failure leaves the document exactly as it was.
+#pragma once
+
+#include "un_srt/un_srt.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// What a tool did: entries whose line changed, and entries with a time held
+// at a limit of their kind.
+struct Tishod_vremena {
+    std::int32_t promenjeno = 0;
+    std::int32_t zadrzano = 0;
+};
+
+// A frame rate as an exact fraction brojilac/imenilac, reduced, both > 0.
+struct Tbroj_frejmova {
+    std::int64_t brojilac = 25;
+    std::int64_t imenilac = 1;
+};
+
+// SRT times are held at 00:00:00,000 and 23:59:59,999; SUB frames at the
+// 32-bit limits.
+inline constexpr std::int64_t srt_najkasnije_ms = 86'399'999;
+inline constexpr std::int64_t sub_najmanji_frejm = INT32_MIN;
+inline constexpr std::int64_t sub_najveci_frejm = INT32_MAX;
+
+// ---- exact arithmetic ------------------------------------------------------
+// brojilac / imenilac rounded to the nearest integer, halves away from
+// zero; imenilac is not 0.
+__int128 zaokruzen_kolicnik(__int128 brojilac, __int128 imenilac);
+
+// An SRT time value as milliseconds and back (0..23:59:59,999).
+std::int64_t srt_u_ms(Tsrt_vreme v);
+Tsrt_vreme srt_iz_ms(std::int64_t ms);
+
+// ---- values as a user types them -------------------------------------------
+// The window's dialogs and velmora_alat read their values here; a bad value
+// is a greska whose message says what is expected.
+std::int64_t procitaj_srt_vreme(std::string_view tekst);  // HH:MM:SS,mmm
+std::int64_t procitaj_srt_pomak(std::string_view tekst);  // [-]HH:MM:SS,mmm
+std::int64_t procitaj_frejm(std::string_view tekst);      // a 32-bit integer
+std::int64_t procitaj_sub_pomak(std::string_view tekst);  // [-]frames
+std::int32_t procitaj_poziciju(std::string_view tekst);   // 1, 2, ...
+Tbroj_frejmova procitaj_broj_frejmova(std::string_view tekst);
+
+// The texts the dialogs show for such values.
+std::string srt_ms_u_tekst(std::int64_t ms);          // HH:MM:SS,mmm
+std::string srt_pomak_u_tekst(std::int64_t ms);       // -HH:MM:SS,mmm when negative
+std::string broj_frejmova_u_tekst(Tbroj_frejmova r);  // "23.976", "25", "12.5"
+
+// ---- the tools over the open document --------------------------------------
+// Entries od_pozicije..N move by the offset (milliseconds or frames).
+Tishod_vremena srt_pomeri_vremena(std::int64_t pomak_ms, std::int32_t od_pozicije);
+Tishod_vremena sub_pomeri_vremena(std::int64_t pomak_frejmova, std::int32_t od_pozicije);
+// Every time t becomes A2 + (t - A) * (B2 - A2) / (B - A), A and B being the
+// starts of entries i and j, A2 and B2 the starts wanted for them.
+Tishod_vremena srt_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
+Tishod_vremena sub_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
+// Every frame f becomes f * r2 / r1: each entry stays at the same time.
+Tishod_vremena sub_promeni_broj_frejmova(Tbroj_frejmova r1, Tbroj_frejmova r2);
+// The document becomes one of the other kind: the entry list holds the
+// other kind's lines, that kind's position list is numbered 1..N with the
+// same position current, and this kind's list keeps only its blank item.
+Tishod_vremena srt_u_sub(Tbroj_frejmova r);
+Tishod_vremena sub_u_srt(Tbroj_frejmova r);
