@@ -4,6 +4,10 @@
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
 namespace {
 constexpr std::size_t nema = std::string_view::npos;
 
@@ -14,6 +18,20 @@ constexpr std::size_t nema = std::string_view::npos;
 // Everything up to and including that "}" is then dropped from the line.
 std::int32_t uzmi_frejm(std::string_view& red)
 {
+    // The usual form, "{", an optional minus, up to ten digits, "}", is read
+    // straight away, held at the 32-bit limits as u_broj holds it.
+    if (!red.empty() && red[0] == '{') {
+        std::size_t i = red.size() > 1 && red[1] == '-' ? 2 : 1;
+        const std::size_t prva = i;
+        std::int64_t v = 0;
+        for (; i < red.size() && i - prva <= 10 && red[i] >= '0' && red[i] <= '9'; ++i)
+            v = v * 10 + (red[i] - '0');
+        if (i > prva && i - prva <= 10 && i < red.size() && red[i] == '}') {
+            v = prva == 2 ? std::max<std::int64_t>(-v, INT32_MIN) : std::min<std::int64_t>(v, INT32_MAX);
+            red.remove_prefix(i + 1);
+            return static_cast<std::int32_t>(v);
+        }
+    }
     std::size_t z = red.find('}');
     std::size_t c = z == nema ? 0 : z + 1;
     std::size_t o = red.find('{');
@@ -72,9 +90,13 @@ std::string sub_napisi_red(const Tsub_red& red)
 
 void sub_napisi_red_u(const Tsub_red& red, std::string& s)
 {
-    const std::string pocetak = u_tekst(red.pocetak), kraj = u_tekst(red.kraj);
+    // The digits u_tekst writes, without a string for each frame.
+    char pocetak[12], kraj[12];
+    const std::string_view p(pocetak, static_cast<std::size_t>(
+                                          std::to_chars(pocetak, pocetak + sizeof pocetak, red.pocetak).ptr - pocetak));
+    const std::string_view k(kraj, static_cast<std::size_t>(std::to_chars(kraj, kraj + sizeof kraj, red.kraj).ptr - kraj));
     const int n = red.tekst ? red.tekst->broj() : 0;
-    std::size_t duzina = pocetak.size() + kraj.size() + 4;
+    std::size_t duzina = p.size() + k.size() + 4;
     for (int i = 0; i < n; ++i)
         duzina += red.tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
     if (duzina > najduza_stavka)
@@ -82,9 +104,9 @@ void sub_napisi_red_u(const Tsub_red& red, std::string& s)
     s.clear();
     s.reserve(duzina);
     s += '{';
-    s += pocetak;
+    s += p;
     s += "}{";
-    s += kraj;
+    s += k;
     s += '}';
     for (int i = 0; i < n; ++i) {
         s.append(red.tekst->pogled(i));

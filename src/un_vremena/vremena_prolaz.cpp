@@ -5,7 +5,7 @@
 // byte: a full re-encode would drop an empty last line each time (the
 // codec's own rule), and a shift there and back would then not give the
 // same file. An entry whose times do not change keeps its line as it was.
-// A conversion carries the text lines from one codec to the other.
+// A conversion carries the text lines over by the rules both codecs share.
 #include "platforma/greske.h"
 #include "platforma/skladiste.h"
 #include "subtitle/kontrole.h"
@@ -33,9 +33,27 @@ struct srt_vremena {
         b = srt_u_ms(srt_zapis_u_vreme(deo(red, 10, 9)));
         tekst_od = std::min<std::size_t>(red.size(), 20);
     }
+    // The encoder's "HHMMSSmmm-HHMMSSmmm-" for times within the day, written
+    // from the integers; a test holds it to srt_napisi_red for every form.
     static void pisi(std::int64_t a, std::int64_t b, std::string& izlaz)
     {
-        srt_napisi_red_u(Tsrt_red{nullptr, srt_iz_ms(a), srt_iz_ms(b)}, izlaz);
+        char z[20];
+        zapis(a, z);
+        z[9] = '-';
+        zapis(b, z + 10);
+        z[19] = '-';
+        izlaz.assign(z, 20);
+    }
+    static void zapis(std::int64_t ms, char* z)
+    {
+        const std::int64_t delovi[] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60};
+        for (int i = 0; i < 3; ++i) {
+            z[2 * i] = static_cast<char>('0' + delovi[i] / 10);
+            z[2 * i + 1] = static_cast<char>('0' + delovi[i] % 10);
+        }
+        z[6] = static_cast<char>('0' + ms % 1000 / 100);
+        z[7] = static_cast<char>('0' + ms % 100 / 10);
+        z[8] = static_cast<char>('0' + ms % 10);
     }
 };
 
@@ -96,12 +114,14 @@ void proveri_poziciju(std::int32_t k, int n)
         throw greska("Pozicija " + std::to_string(k) + " ne postoji: dokument ima " + std::to_string(n) + " unosa");
 }
 
-// Room for the new lines: the old ones' bytes and a little for frames that
-// grow by a digit, so the new block is not reallocated while it fills.
+// Room for the new lines: the old ones' bytes and the most a frame part can
+// grow by ("{0}{0}" to two 32-bit extremes, or to an SRT line's 20
+// characters), so the block is never moved while it fills. Room that is not
+// written to costs no memory.
 skladiste_linija novo_skladiste(const lista_linija& l)
 {
     skladiste_linija s;
-    s.rezervisi(static_cast<std::size_t>(l.broj()), l.bajtova() + 2 * static_cast<std::size_t>(l.broj()) + 64);
+    s.rezervisi(static_cast<std::size_t>(l.broj()), l.bajtova() + 20 * static_cast<std::size_t>(l.broj()) + 64);
     return s;
 }
 
@@ -188,6 +208,51 @@ Tishod_vremena sinhronizuj(std::int32_t i, std::int64_t a2, std::int32_t j, std:
     });
 }
 
+// The text lines of an entry carried from one kind's line to the other's.
+// Both codecs cut and join text lines by the same rules, so decoding with one
+// and encoding with the other comes to this: a leading "|" goes, then a
+// trailing one (the decoder's rules for empty lines), and the rest passes as
+// it is. A test holds this to the two codecs.
+std::string_view preneti_tekst(std::string_view tekst)
+{
+    if (!tekst.empty() && tekst.front() == '|')
+        tekst.remove_prefix(1);
+    if (!tekst.empty() && tekst.back() == '|')
+        tekst.remove_suffix(1);
+    return tekst;
+}
+
+// Every entry becomes a line of the other kind, its times through `novo`.
+template <class Iz, class U, class F>
+Tishod_vremena pretvori(F novo)
+{
+    lista_linija& l = kontrole().linije;
+    const int n = l.broj();
+    skladiste_linija nove = novo_skladiste(l);
+    Tishod_vremena ishod;
+    progres pr(n);
+    std::string red;
+    for (int i = 0; i < n; ++i) {
+        std::string_view stari = l.pogled(i);
+        std::int64_t a, b;
+        std::size_t tekst_od;
+        Iz::citaj(stari, a, b, tekst_od);
+        bool zadrzan = false;
+        const std::int64_t na = u_granicama<U>(novo(a), zadrzan), nb = u_granicama<U>(novo(b), zadrzan);
+        ishod.zadrzano += zadrzan;
+        U::pisi(na, nb, red);
+        const std::string_view tekst = preneti_tekst(stari.substr(tekst_od));
+        if (red.size() + tekst.size() > najduza_stavka)
+            throw predugacak(i + 1);
+        red.append(tekst);
+        nove.dodaj(red);
+        pr.posle(i + 1);
+    }
+    l.zameni_sve(std::move(nove));
+    ishod.promenjeno = n;
+    return ishod;
+}
+
 // Lists after a conversion: the other kind's list is numbered 1..N with the
 // same position current, this kind's list keeps only its blank item.
 void prenesi_pozicije(lista_pozicija& stara, lista_pozicija& nova, int n)
@@ -232,62 +297,21 @@ Tishod_vremena sub_promeni_broj_frejmova(Tbroj_frejmova r1, Tbroj_frejmova r2)
 // frame = ms * r / 1000
 Tishod_vremena srt_u_sub(Tbroj_frejmova r)
 {
-    Tkontrole_editora& k = kontrole();
-    lista_linija& l = k.linije;
-    const int n = l.broj();
-    skladiste_linija nove = novo_skladiste(l);
-    Tishod_vremena ishod;
-    progres pr(n);
-    std::string red;
     const i128 brojilac = r.brojilac, imenilac = i128{r.imenilac} * 1000;
-    for (int i = 0; i < n; ++i) {
-        Tsrt_red s = srt_procitaj_red(l.pogled(i));
-        bool zadrzan = false;
-        std::int64_t a = u_granicama<sub_vremena>(zaokruzen_kolicnik(srt_u_ms(s.pocetak) * brojilac, imenilac),
-                                                  zadrzan);
-        std::int64_t b = u_granicama<sub_vremena>(zaokruzen_kolicnik(srt_u_ms(s.kraj) * brojilac, imenilac), zadrzan);
-        ishod.zadrzano += zadrzan;
-        try {
-            sub_napisi_red_u(Tsub_red{s.tekst, static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)}, red);
-        } catch (const greska_duzine&) {
-            throw predugacak(i + 1);
-        }
-        nove.dodaj(red);
-        pr.posle(i + 1);
-    }
-    l.zameni_sve(std::move(nove));
-    ishod.promenjeno = n;
-    prenesi_pozicije(k.lista_pozicijasrt, k.lista_pozicijasub, n);
+    Tkontrole_editora& k = kontrole();
+    Tishod_vremena ishod = pretvori<srt_vremena, sub_vremena>(
+        [=](std::int64_t ms) { return zaokruzen_kolicnik(ms * brojilac, imenilac); });
+    prenesi_pozicije(k.lista_pozicijasrt, k.lista_pozicijasub, broj_redova());
     return ishod;
 }
 
 // ms = frame * 1000 / r
 Tishod_vremena sub_u_srt(Tbroj_frejmova r)
 {
-    Tkontrole_editora& k = kontrole();
-    lista_linija& l = k.linije;
-    const int n = l.broj();
-    skladiste_linija nove = novo_skladiste(l);
-    Tishod_vremena ishod;
-    progres pr(n);
-    std::string red;
     const i128 brojilac = i128{r.imenilac} * 1000, imenilac = r.brojilac;
-    for (int i = 0; i < n; ++i) {
-        Tsub_red s = sub_procitaj_red(l.pogled(i));
-        bool zadrzan = false;
-        std::int64_t a = u_granicama<srt_vremena>(zaokruzen_kolicnik(s.pocetak * brojilac, imenilac), zadrzan);
-        std::int64_t b = u_granicama<srt_vremena>(zaokruzen_kolicnik(s.kraj * brojilac, imenilac), zadrzan);
-        ishod.zadrzano += zadrzan;
-        try {
-            srt_napisi_red_u(Tsrt_red{s.tekst, srt_iz_ms(a), srt_iz_ms(b)}, red);
-        } catch (const greska_duzine&) {
-            throw predugacak(i + 1);
-        }
-        nove.dodaj(red);
-        pr.posle(i + 1);
-    }
-    l.zameni_sve(std::move(nove));
-    ishod.promenjeno = n;
-    prenesi_pozicije(k.lista_pozicijasub, k.lista_pozicijasrt, n);
+    Tkontrole_editora& k = kontrole();
+    Tishod_vremena ishod = pretvori<sub_vremena, srt_vremena>(
+        [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
+    prenesi_pozicije(k.lista_pozicijasub, k.lista_pozicijasrt, broj_redova());
     return ishod;
 }

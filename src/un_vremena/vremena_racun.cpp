@@ -96,6 +96,15 @@ constexpr std::int64_t najveci_broj_frejmova = 1000;
 
 __int128 zaokruzen_kolicnik(__int128 brojilac, __int128 imenilac)
 {
+    // Most values fit 64 bits, whose division is many times quicker.
+    constexpr __int128 granica = __int128{1} << 62;
+    if (brojilac < granica && brojilac > -granica && imenilac > 0 && imenilac < granica) {
+        const std::int64_t n = static_cast<std::int64_t>(brojilac), d = static_cast<std::int64_t>(imenilac);
+        std::int64_t q = n / d, r = n % d;
+        if (2 * (r < 0 ? -r : r) >= d)
+            q += n < 0 ? -1 : 1;
+        return q;
+    }
     if (imenilac < 0) {
         brojilac = -brojilac;
         imenilac = -imenilac;

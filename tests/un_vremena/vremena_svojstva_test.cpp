@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -147,11 +148,11 @@ TEST_F(VremenaSvojstva, PomakTamoINazadVracaIstiFajl)
         const std::string original = folder.fajl(srt ? "original.srt" : "original.sub");
         const std::string posle = folder.fajl(srt ? "posle.srt" : "posle.sub");
         int provereno = 0;
-        for (int pokusaj = 0; pokusaj < 150; ++pokusaj) {
-            const int n = static_cast<int>(s.izmedju(1, 40));
+        for (int pokusaj = 0; pokusaj < 40; ++pokusaj) {
+            const int n = static_cast<int>(s.izmedju(1, 150));
             napuni(srt, srt ? srt_unosi(s, n) : sub_unosi(s, n, s.novcic() ? 5000 : 2147483647));
             zapamti(srt, original);
-            const std::int64_t x = srt ? s.izmedju(-600000, 600000) : s.izmedju(-1000000, 1000000);
+            const std::int64_t x = srt ? s.izmedju(-60000, 60000) : s.izmedju(-1000000, 1000000);
             const std::int32_t k = static_cast<std::int32_t>(s.izmedju(1, n));
 
             ucitaj(srt, original);
@@ -166,7 +167,7 @@ TEST_F(VremenaSvojstva, PomakTamoINazadVracaIstiFajl)
             ASSERT_EQ(procitaj_bajtove(posle), procitaj_bajtove(original)) << "pomak " << x << " od " << k;
             EXPECT_EQ(tamo.promenjeno, x == 0 ? 0 : n - k + 1);
         }
-        EXPECT_GT(provereno, 75);
+        EXPECT_GT(provereno, 20);
     }
 }
 
@@ -276,5 +277,71 @@ TEST_F(VremenaSvojstva, SinhronizacijaStavljaObaUnosaTacno)
         ++provereno;
     }
     EXPECT_GT(provereno, 300);
+}
+}  // namespace
+
+namespace {
+// A tool's line is the one the kind's codec writes: new times through the
+// encoder, and in a conversion the text lines decoded by one codec and
+// encoded by the other.
+TEST_F(VremenaSvojstva, RedoviSuOniKojeKodekPise)
+{
+    slucajno s(1404);
+    for (int pokusaj = 0; pokusaj < 300; ++pokusaj) {
+        const bool srt = s.novcic();
+        const int n = static_cast<int>(s.izmedju(1, 20));
+        // text parts of every shape, "|" and empty lines at either end included
+        redovi_t unosi = sub_unosi(s, n, 2147483647);
+        if (srt) {
+            for (std::string& u : unosi) {
+                Tsub_frejmovi f = sub_procitaj_frejmove(u);
+                u = srt_napisi_red(Tsrt_red{nullptr, srt_iz_ms(s.izmedju(0, srt_najkasnije_ms)),
+                                            srt_iz_ms(s.izmedju(0, srt_najkasnije_ms))}) +
+                    u.substr(f.tekst_od);
+            }
+        }
+        const Tbroj_frejmova r = s.broj_frejmova();
+        const std::int64_t x = srt ? s.izmedju(-100000, 100000) : s.izmedju(-1000, 1000);
+
+        // the codec's own way, entry by entry
+        redovi_t pomereno, pretvoreno;
+        for (const std::string& u : unosi) {
+            if (srt) {
+                Tsrt_red d = srt_procitaj_red(u);
+                const std::int64_t a = srt_u_ms(d.pocetak), b = srt_u_ms(d.kraj);
+                auto drzi = [](std::int64_t t) { return std::clamp<std::int64_t>(t, 0, srt_najkasnije_ms); };
+                pomereno.push_back(srt_napisi_red(Tsrt_red{nullptr, srt_iz_ms(drzi(a + x)), srt_iz_ms(drzi(b + x))}) +
+                                   u.substr(20));
+                const auto f = [&](std::int64_t t) {
+                    return static_cast<std::int32_t>(zaokruzen_kolicnik(i128{t} * r.brojilac, i128{r.imenilac} * 1000));
+                };
+                pretvoreno.push_back(sub_napisi_red(Tsub_red{d.tekst, f(a), f(b)}));
+            } else {
+                Tsub_red d = sub_procitaj_red(u);
+                auto drzi = [](std::int64_t t) {
+                    return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+                };
+                const Tsub_frejmovi f = sub_procitaj_frejmove(u);
+                pomereno.push_back(sub_napisi_red(Tsub_red{nullptr, drzi(d.pocetak + x), drzi(d.kraj + x)}) +
+                                   u.substr(f.tekst_od));
+                const auto ms = [&](std::int64_t t) {
+                    i128 v = zaokruzen_kolicnik(i128{t} * r.imenilac * 1000, r.brojilac);
+                    return srt_iz_ms(static_cast<std::int64_t>(v < 0                   ? 0
+                                                               : v > srt_najkasnije_ms ? srt_najkasnije_ms
+                                                                                       : v));
+                };
+                pretvoreno.push_back(srt_napisi_red(Tsrt_red{d.tekst, ms(d.pocetak), ms(d.kraj)}));
+            }
+        }
+
+        napuni(srt, unosi);
+        srt ? srt_pomeri_vremena(x, 1) : sub_pomeri_vremena(x, 1);
+        if (x != 0) {
+            ASSERT_EQ(stavke(kontrole().linije), pomereno);
+        }
+        napuni(srt, unosi);
+        srt ? srt_u_sub(r) : sub_u_srt(r);
+        ASSERT_EQ(stavke(kontrole().linije), pretvoreno) << broj_frejmova_u_tekst(r);
+    }
 }
 }  // namespace

@@ -1,0 +1,156 @@
+// velmora_alat as a user runs it: arguments, exit code, what it prints and
+// the file it writes.
+#include "pomoc/fajlovi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+struct rezultat {
+    int kod;
+    std::string izlaz, greske;
+};
+
+class Alat : public ::testing::Test {
+protected:
+    // Runs the tool in the test's folder with the arguments as they stand
+    // (none holds a blank).
+    rezultat pokreni(const std::string& argumenti)
+    {
+        const char* build = std::getenv("VELMORA_BUILD");
+        const std::string program = std::string(build ? build : ".") + "/src/velmora_alat";
+        const std::string komanda = "cd " + folder.putanja() + " && " + program + " " + argumenti + " >" +
+                                    folder.fajl("stdout") + " 2>" + folder.fajl("stderr");
+        const int s = std::system(komanda.c_str());
+        return {WIFEXITED(s) ? WEXITSTATUS(s) : -1, procitaj_bajtove(folder.fajl("stdout")),
+                procitaj_bajtove(folder.fajl("stderr"))};
+    }
+    void fajl(const std::string& ime, const std::string& bajtovi) { zapisi_bajtove(folder.fajl(ime), bajtovi); }
+    std::string sadrzaj(const std::string& ime) { return procitaj_bajtove(folder.fajl(ime)); }
+
+    privremeni_folder folder;
+};
+
+const std::string srt_dva = "1\r\n00:00:01,000 --> 00:00:02,000\r\nPrvi\r\n\r\n"
+                            "2\r\n00:00:03,000 --> 00:00:04,500\r\nDrugi\r\nred\r\n";
+const std::string sub_dva = "{25}{50}Prvi\r\n{75}{112}Drugi|red\r\n";
+
+std::string ispis(int unosa, int promenjeno, int zadrzano)
+{
+    return "unosa: " + std::to_string(unosa) + "\npromenjeno: " + std::to_string(promenjeno) +
+           "\nzadrzano na granici: " + std::to_string(zadrzano) + "\n";
+}
+
+TEST_F(Alat, SvakaKomandaPiseNoviFajl)
+{
+    struct {
+        const char* ulaz;
+        const char* argumenti;
+        const char* izlaz;
+        std::string ocekivano;
+        std::string ispisano;
+    } const slucajevi[] = {
+        {"a.srt", "pomeri a.srt b.srt -00:00:01,500", "b.srt",
+         "1\r\n00:00:00,000 --> 00:00:00,500\r\nPrvi\r\n\r\n2\r\n00:00:01,500 --> 00:00:03,000\r\nDrugi\r\nred\r\n",
+         ispis(2, 2, 1)},
+        {"a.SUB", "pomeri a.SUB a.SUB 10 --od 2", "a.SUB", "{25}{50}Prvi\r\n{85}{122}Drugi|red\r\n", ispis(2, 1, 0)},
+        {"a.srt", "sinhronizuj a.srt b.srt 1 00:00:02,000 2 00:00:06,000", "b.srt",
+         "1\r\n00:00:02,000 --> 00:00:04,000\r\nPrvi\r\n\r\n2\r\n00:00:06,000 --> 00:00:09,000\r\nDrugi\r\nred\r\n",
+         ispis(2, 2, 0)},
+        {"a.sub", "sinhronizuj a.sub b.sub 2 100 1 0", "b.sub", "{0}{50}Prvi\r\n{100}{174}Drugi|red\r\n",
+         ispis(2, 2, 0)},
+        {"a.sub", "fps a.sub b.sub 25 23.976", "b.sub", "{24}{48}Prvi\r\n{72}{107}Drugi|red\r\n", ispis(2, 2, 0)},
+        {"a.srt", "pretvori a.srt b.sub 25", "b.sub", "{25}{50}Prvi\r\n{75}{113}Drugi|red\r\n", ispis(2, 2, 0)},
+        {"a.sub", "pretvori a.sub b.srt 25", "b.srt",
+         "1\r\n00:00:01,000 --> 00:00:02,000\r\nPrvi\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,480\r\nDrugi\r\nred\r\n",
+         ispis(2, 2, 0)},
+    };
+    for (const auto& c : slucajevi) {
+        fajl(c.ulaz, std::string(c.ulaz).find(".srt") != std::string::npos ? srt_dva : sub_dva);
+        rezultat r = pokreni(c.argumenti);
+        EXPECT_EQ(r.kod, 0) << c.argumenti << "\n" << r.greske;
+        EXPECT_EQ(r.izlaz, c.ispisano) << c.argumenti;
+        EXPECT_EQ(r.greske, "");
+        EXPECT_EQ(sadrzaj(c.izlaz), c.ocekivano) << c.argumenti;
+    }
+}
+
+TEST_F(Alat, VremeIspisujeFaze)
+{
+    fajl("a.sub", sub_dva);
+    rezultat r = pokreni("--vreme pomeri a.sub b.sub 1");
+    ASSERT_EQ(r.kod, 0);
+    for (const char* faza : {"\ncitanje: ", "\noperacija: ", "\npisanje: "})
+        EXPECT_NE(r.izlaz.find(faza), std::string::npos) << faza;
+}
+
+// Wrong arguments: exit 2, what is wrong and the usage; no file is touched.
+TEST_F(Alat, LosiArgumentiDajuUpotrebu)
+{
+    struct {
+        const char* argumenti;
+        const char* poruka;
+    } const slucajevi[] = {
+        {"", "nije navedena komanda"},
+        {"okreni a.srt b.srt", "nepoznata komanda: okreni"},
+        {"pomeri a.srt b.srt", "pomeri trazi 3 argumenta"},
+        {"pomeri a.srt b.srt 2500", "'2500' nije pomak: upisite [-]HH:MM:SS,mmm, npr. -00:00:02,500"},
+        {"pomeri a.sub b.sub 1.5", "'1.5' nije pomak: upisite ceo broj frejmova, npr. -50 ili 120"},
+        {"pomeri a.srt b.srt 00:00:01,000 --od 0", "'0' nije pozicija: upisite redni broj unosa, npr. 1"},
+        {"pomeri a.srt b.srt 00:00:01,000 --od", "--od trazi poziciju"},
+        {"sinhronizuj a.srt b.srt 1 00:00:01,000 2 25:00:00,000 --od 1", "--od ide samo uz pomeri"},
+        {"sinhronizuj a.srt b.srt 1 00:00:01,000 2 25:00:00,000",
+         "'25:00:00,000' nije vreme: upisite HH:MM:SS,mmm, npr. 00:01:02,500"},
+        {"fps a.srt b.srt 25 24", "fps menja broj frejmova SUB fajla; SRT vremena ne zavise od njega"},
+        {"fps a.sub b.sub 25 0", "'0' nije broj frejmova: upisite broj veci od 0 i najvise 1000, npr. 25, 23.976 ili "
+                                 "24000/1001"},
+        {"pretvori a.srt b.srt 25", "IZLAZ mora imati ekstenziju .sub"},
+        {"pomeri a.srt b.sub 00:00:01,000", "IZLAZ mora imati ekstenziju .srt"},
+        {"pomeri a.txt b.txt 1", "fajl mora imati ekstenziju .srt ili .sub: a.txt"},
+    };
+    fajl("a.srt", srt_dva);
+    fajl("a.sub", sub_dva);
+    for (const auto& c : slucajevi) {
+        rezultat r = pokreni(c.argumenti);
+        EXPECT_EQ(r.kod, 2) << c.argumenti;
+        EXPECT_EQ(r.izlaz, "");
+        EXPECT_EQ(r.greske.rfind(std::string("velmora_alat: ") + c.poruka + "\n\nupotreba:\n", 0), 0u) << r.greske;
+    }
+    EXPECT_EQ(sadrzaj("a.srt"), srt_dva);
+    EXPECT_EQ(sadrzaj("a.sub"), sub_dva);
+    EXPECT_THROW(sadrzaj("b.srt"), std::runtime_error);
+    EXPECT_THROW(sadrzaj("b.sub"), std::runtime_error);
+}
+
+// A failure: exit 1 with the program's message, the output left alone.
+TEST_F(Alat, NeuspehDajePorukuPrograma)
+{
+    fajl("a.srt", srt_dva);
+    fajl("a.sub", sub_dva);
+    fajl("los.srt", "1\r\n00:00:01,000 --> 24:00:00,000\r\nx\r\n");
+    fajl("b.sub", "staro\r\n");
+    struct {
+        const char* argumenti;
+        std::string poruka;
+    } const slucajevi[] = {
+        {"pomeri nema.sub b.sub 1", "Cannot open file nema.sub.\n"},
+        {"pomeri los.srt b.srt 00:00:01,000", "'24:00:00' is not a valid time.\n"},
+        {"pomeri a.sub b.sub 1 --od 3", "Pozicija 3 ne postoji: dokument ima 2 unosa.\n"},
+        {"sinhronizuj a.sub b.sub 1 0 1 5", "Za sinhronizaciju su potrebna dva razlicita unosa.\n"},
+        {"sinhronizuj a.sub b.sub 1 10 2 5",
+         "Nova vremena moraju biti u istom redosledu kao stara: unos 1 pocinje pre unosa 2, pa mu i novo vreme mora "
+         "biti ranije.\n"},
+        {"pretvori a.srt nema/b.sub 25", "Cannot create file nema/b.sub.\n"},
+    };
+    for (const auto& c : slucajevi) {
+        rezultat r = pokreni(c.argumenti);
+        EXPECT_EQ(r.kod, 1) << c.argumenti;
+        EXPECT_EQ(r.greske, c.poruka) << c.argumenti;
+        EXPECT_EQ(sadrzaj("b.sub"), "staro\r\n");
+    }
+}
+}  // namespace
