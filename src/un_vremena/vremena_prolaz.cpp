@@ -10,6 +10,7 @@
 #include "platforma/skladiste.h"
 #include "subtitle/kontrole.h"
 #include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
 
@@ -17,11 +18,6 @@
 
 namespace {
 using i128 = __int128;
-
-std::string_view deo(std::string_view s, std::size_t od, std::size_t duz)
-{
-    return od >= s.size() ? std::string_view{} : s.substr(od, duz);
-}
 
 // The two kinds as a pass sees them: an entry line's times as numbers, where
 // its text part begins, and the frame part of a line with other times.

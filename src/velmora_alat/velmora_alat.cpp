@@ -11,8 +11,8 @@
 // fails, 2 with the usage text when the arguments are wrong.
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
-#include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
 
@@ -40,26 +40,11 @@ struct losi_argumenti {
     std::string poruka;
 };
 
-struct Tvrsta {
-    bool srt;
-    const char* ekstenzija;
-    void (*ucitaj)(const std::string&);
-    void (*zapamti)(const std::string&);
-};
-const Tvrsta vrste[] = {
-    {true, ".srt", &srt_ucitaj_fajl, &srt_zapamti_fajl},
-    {false, ".sub", &sub_ucitaj_fajl, &sub_zapamti_fajl},
-};
-
-const Tvrsta& vrsta_fajla(const std::string& ime)
+// The kind of a file by its extension, from the program's table of kinds.
+const Tvrsta_dokumenta& vrsta(const std::string& ime)
 {
-    const auto tacka = ime.rfind('.');
-    const std::string ekst = tacka == std::string::npos || ime.find('/', tacka) != std::string::npos
-                                 ? ""
-                                 : mala_slova(ime.substr(tacka));
-    for (const Tvrsta& v : vrste)
-        if (ekst == v.ekstenzija)
-            return v;
+    if (const Tvrsta_dokumenta* v = vrsta_fajla(ime))
+        return *v;
     throw losi_argumenti{"fajl mora imati ekstenziju .srt ili .sub: " + ime};
 }
 
@@ -112,9 +97,9 @@ int izvrsi(std::vector<std::string> a)
         throw losi_argumenti{"--od ide samo uz pomeri"};
 
     const std::string &ulaz = a[1], &izlaz = a[2];
-    const Tvrsta& vrsta = vrsta_fajla(ulaz);
-    const Tvrsta& vrsta_izlaza = vrsta_fajla(izlaz);
-    const bool srt = vrsta.srt;
+    const Tvrsta_dokumenta& vrsta_ulaza = vrsta(ulaz);
+    const Tvrsta_dokumenta& vrsta_izlaza = vrsta(izlaz);
+    const bool srt = &vrsta_ulaza == &vrsta_srt;
 
     // Every value is checked before any file is read.
     std::function<Tishod_vremena()> alat;
@@ -140,12 +125,12 @@ int izvrsi(std::vector<std::string> a)
     }
     const bool druga_vrsta = komanda == "pretvori";
     const bool trazi_srt = srt != druga_vrsta;
-    if (vrsta_izlaza.srt != trazi_srt)
+    if ((&vrsta_izlaza == &vrsta_srt) != trazi_srt)
         throw losi_argumenti{std::string("IZLAZ mora imati ekstenziju ") + (trazi_srt ? ".srt" : ".sub")};
 
     double t0 = sada();
     obrisi_liste();
-    vrsta.ucitaj(ulaz);
+    vrsta_ulaza.ucitaj(ulaz);
     double t1 = sada();
     const Tishod_vremena ishod = alat();
     double t2 = sada();
