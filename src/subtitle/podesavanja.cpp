@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -159,6 +163,52 @@ struct cuvar_fd {
 
 unsigned brojac_privremenih = 0;
 
+// Temporary files are named .editor.opt.PID.N. One whose process is gone
+// was left by a save that was killed before its rename; the next save
+// removes it. A save takes milliseconds, so a file younger than a minute is
+// left alone, in case its process runs where this one cannot see it. Best
+// effort.
+void ocisti_zaostale(const std::string& folder)
+{
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    constexpr std::string_view predmetak = ".editor.opt.";
+    while (const dirent* u = ::readdir(d)) {
+        std::string_view ime = u->d_name;
+        if (ime.substr(0, predmetak.size()) != predmetak)
+            continue;
+        std::string_view ostatak = ime.substr(predmetak.size());
+        const std::size_t tacka = ostatak.find('.');
+        if (tacka == 0 || tacka == std::string_view::npos || tacka + 1 == ostatak.size() || tacka > 9 ||
+            ostatak.find_first_not_of("0123456789.") != std::string_view::npos ||
+            ostatak.find('.', tacka + 1) != std::string_view::npos)
+            continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(ostatak.substr(0, tacka))));
+        const std::string putanja = folder + "/" + std::string(ime);
+        struct stat st {};
+        if (pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH && ::lstat(putanja.c_str(), &st) == 0 &&
+            S_ISREG(st.st_mode) && st.st_mtime + 60 < std::time(nullptr))
+            ::unlink(putanja.c_str());
+    }
+    ::closedir(d);
+}
+
+// The whole record is reserved before any old byte is written over, so a
+// full disk or a file size limit leaves a shorter old file whole.
+void rezervisi_zapis(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    if (int e = ::posix_fallocate(fd, 0, static_cast<off_t>(Tzapis_opcija::velicina)); e != 0) {
+        struct stat posle {};
+        if (::fstat(fd, &posle) == 0 && posle.st_size != st.st_size)
+            (void)::ftruncate(fd, st.st_size);
+        baci(e);
+    }
+}
+
 }  // namespace
 
 std::string tekuci_folder()
@@ -254,6 +304,7 @@ void zapamti_opcije()
     std::string privremeni;
     cuvar_fd pisac;
     if (!na_mestu) {
+        ocisti_zaostale(folder_programa);
         for (int pokusaj = 0; pokusaj < 100; ++pokusaj) {
             privremeni = folder_programa + "/.editor.opt." + std::to_string(::getpid()) + "." +
                          std::to_string(brojac_privremenih++);
@@ -270,6 +321,9 @@ void zapamti_opcije()
     }
 
     if (na_mestu) {
+        // A kill while the record is written over can still leave a mix of
+        // old and new bytes: there is no other place to write.
+        rezervisi_zapis(cilj.fd);
         upisi_zapis(cilj.fd);
         // A longer file is cut to exactly one record.
         if (::ftruncate(cilj.fd, static_cast<off_t>(Tzapis_opcija::velicina)) != 0 && errno != EINVAL)

@@ -1,6 +1,7 @@
 #include "subtitle/podesavanja.h"
 
 #include "platforma/greske.h"
+#include "pomoc/fajlovi.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,10 +10,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -442,6 +446,53 @@ TEST_F(Opcije, IndeksFilteraSeUzimaKakavJe)
         podesavanja.postavi_indeks_filtera(s.indeks);
         EXPECT_TRUE(std::equal(s.na_disku.begin(), s.na_disku.end(), podesavanja.bajtovi().begin() + 264));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// In place (the folder takes no new file), the whole record is reserved
+// before any old byte changes: a file size limit below 268 bytes leaves a
+// short old file byte for byte.
+TEST_F(Opcije, NaMestuGranicaVelicineOstavljaStariFajl)
+{
+    const bajtovi staro(10, 0x42);
+    zapisi(fajl(), staro);
+    folder_programa = folder_;
+    postavi_kvar_opcija([](korak_opcija k) { return k == korak_opcija::privremeni ? EACCES : 0; });
+    {
+        granica_fajla g(100);
+        ocekuj_gresku([] { zapamti_opcije(); }, EFBIG, "I/O error " + std::to_string(EFBIG));
+    }
+    EXPECT_EQ(procitaj(fajl()), staro);
+    EXPECT_EQ(sadrzaj_foldera(), QStringList{"editor.opt"});
+}
+
+// A temporary file left by a killed save is removed by the next save; one
+// of a running process, and a fresh one, stay.
+TEST_F(Opcije, ZaostaliPrivremeniFajlSeBrise)
+{
+    pid_t mrtav = ::fork();
+    ASSERT_GE(mrtav, 0);
+    if (mrtav == 0)
+        ::_exit(0);
+    ASSERT_EQ(::waitpid(mrtav, nullptr, 0), mrtav);
+    const std::string zaostao = ".editor.opt." + std::to_string(mrtav) + ".0";
+    const std::string svez = ".editor.opt." + std::to_string(mrtav) + ".1";
+    const std::string ziv = ".editor.opt.1.0";  // init never goes away
+    for (const std::string& ime : {zaostao, svez, ziv})
+        zapisi(folder_ + "/" + ime, bajtovi(5, 1));
+    const timespec staro[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ + "/" + zaostao).c_str(), staro, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, (folder_ + "/" + ziv).c_str(), staro, 0), 0);
+    folder_programa = folder_;
+    zapamti_opcije();
+    QStringList ocekivano{QString::fromStdString(svez), QString::fromStdString(ziv), "editor.opt"};
+    QStringList imena = sadrzaj_foldera();
+    ocekivano.sort();
+    imena.sort();
+    EXPECT_EQ(imena, ocekivano);
 }
 
 }  // namespace
