@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace {
 [[noreturn]] void preko_granice()
@@ -11,6 +16,66 @@ namespace {
     throw greska("Lista ne moze da primi vise od 1 TiB teksta");
 }
 }  // namespace
+
+// Blocks of 1 MiB and more get pages of their own, whatever malloc's own
+// threshold has become: only then does growing one move page tables instead
+// of copying it into fresh pages beside the old ones.
+void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t sacuvaj, bool& mapiran)
+{
+#if defined(__linux__)
+    static const std::size_t strana = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    constexpr std::size_t prag = std::size_t{1} << 20;
+    if (bajtova >= prag) {
+        bajtova = (bajtova + strana - 1) / strana * strana;
+        void* n;
+        if (mapiran) {
+            n = ::mremap(p, stari, bajtova, MREMAP_MAYMOVE);
+        } else {
+            n = ::mmap(nullptr, bajtova, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (n != MAP_FAILED) {
+                if (sacuvaj)
+                    std::memcpy(n, p, sacuvaj);
+                std::free(p);
+            }
+        }
+        if (n == MAP_FAILED)
+            throw std::bad_alloc();
+        mapiran = true;
+        return n;
+    }
+    if (mapiran) {
+        void* n = std::malloc(bajtova);
+        if (!n)
+            throw std::bad_alloc();
+        std::memcpy(n, p, std::min(sacuvaj, bajtova));
+        ::munmap(p, stari);
+        mapiran = false;
+        return n;
+    }
+#else
+    (void)stari;
+    (void)sacuvaj;
+    (void)mapiran;
+#endif
+    void* n = std::realloc(p, bajtova);
+    if (!n && bajtova)
+        throw std::bad_alloc();
+    return n;
+}
+
+void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran)
+{
+#if defined(__linux__)
+    if (mapiran) {
+        ::munmap(p, bajtova);
+        return;
+    }
+#else
+    (void)bajtova;
+    (void)mapiran;
+#endif
+    std::free(p);
+}
 
 void skladiste_linija::isprazni()
 {

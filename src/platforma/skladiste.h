@@ -13,10 +13,17 @@
 #include <unordered_map>
 #include <utility>
 
-// A growable array of plain values kept with malloc and realloc. A big array
-// lives in pages of its own, which the system grows and trims in place, so
-// filling or trimming a list of a hundred million lines never holds two
-// copies of it. It grows by an eighth, so its slack stays small.
+// Memory for niz_vrednosti: a block of at least `bajtova` bytes that keeps
+// the first `sacuvaj` bytes of `p`; `mapiran` says whether p lives in pages
+// of its own, and `bajtova` comes back as the block's true size.
+void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t sacuvaj, bool& mapiran);
+void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran);
+
+// A growable array of plain values. A big array lives in pages of its own,
+// which the system grows, moves and trims without copying them, so filling
+// or trimming a list of a hundred million lines never holds two copies of
+// it and never touches pages it does not use. It grows by an eighth, so its
+// slack stays small.
 template <class T>
 class niz_vrednosti {
     static_assert(std::is_trivially_copyable_v<T>);
@@ -41,7 +48,7 @@ public:
         niz_vrednosti(std::move(d)).zameni_sa(*this);
         return *this;
     }
-    ~niz_vrednosti() { std::free(p_); }
+    ~niz_vrednosti() { oslobodi_blok(p_, kap_ * sizeof(T), mapiran_); }
 
     std::size_t size() const { return n_; }
     std::size_t kapacitet() const { return kap_; }
@@ -76,9 +83,10 @@ public:
     void isprazni() { n_ = 0; }
     void oslobodi()
     {
-        std::free(p_);
+        oslobodi_blok(p_, kap_ * sizeof(T), mapiran_);
         p_ = nullptr;
         n_ = kap_ = 0;
+        mapiran_ = false;
     }
     void rezervisi(std::size_t kap)
     {
@@ -104,21 +112,21 @@ private:
     {
         if (kap > SIZE_MAX / sizeof(T))
             throw std::bad_alloc();
-        void* n = std::realloc(p_, kap * sizeof(T));
-        if (!n)
-            throw std::bad_alloc();
-        p_ = static_cast<T*>(n);
-        kap_ = kap;
+        std::size_t bajtova = kap * sizeof(T);
+        p_ = static_cast<T*>(promeni_blok(p_, kap_ * sizeof(T), bajtova, n_ * sizeof(T), mapiran_));
+        kap_ = bajtova / sizeof(T);
     }
     void zameni_sa(niz_vrednosti& d) noexcept
     {
         std::swap(p_, d.p_);
         std::swap(n_, d.n_);
         std::swap(kap_, d.kap_);
+        std::swap(mapiran_, d.mapiran_);
     }
     T* p_ = nullptr;
     std::size_t n_ = 0;
     std::size_t kap_ = 0;
+    bool mapiran_ = false;
 };
 
 class skladiste_linija {

@@ -22,6 +22,46 @@ tekstovi sadrzaj(const skladiste_linija& s)
     return v;
 }
 
+// The array under the references, against a vector, across the size where
+// it moves into pages of its own and back.
+TEST(Skladiste, NizVrednostiKaoVektor)
+{
+    niz_vrednosti<std::uint64_t> a;
+    std::vector<std::uint64_t> model;
+    auto isto = [&](const niz_vrednosti<std::uint64_t>& n) {
+        if (n.size() != model.size())
+            return false;
+        for (std::size_t i = 0; i < n.size(); ++i)
+            if (n[i] != model[i])
+                return false;
+        return true;
+    };
+    for (std::uint64_t i = 0; i < 300000; ++i) {  // 2.4 MB
+        a.push_back(i * 7);
+        model.push_back(i * 7);
+    }
+    a.umetni(1, 5);
+    model.insert(model.begin() + 1, 5);
+    a.obrisi(100);
+    model.erase(model.begin() + 100);
+    ASSERT_TRUE(isto(a));
+    niz_vrednosti<std::uint64_t> kopija = a;
+    a.stegni();
+    EXPECT_LT(a.kapacitet(), a.size() + 4096);
+    ASSERT_TRUE(isto(a));
+    a.obrisi_pocetak(299000);
+    model.erase(model.begin(), model.begin() + 299000);
+    a.stegni();  // back under 1 MiB
+    EXPECT_EQ(a.kapacitet(), a.size());
+    ASSERT_TRUE(isto(a));
+    niz_vrednosti<std::uint64_t> premesten = std::move(a);
+    ASSERT_TRUE(isto(premesten));
+    EXPECT_EQ(kopija.size(), 300000u);
+    EXPECT_EQ(kopija[299999], 299999u * 7);
+    kopija = premesten;
+    ASSERT_TRUE(isto(kopija));
+}
+
 constexpr std::uint64_t gib4 = std::uint64_t{1} << 32;
 
 // Random edits on the storage and on a plain model, with the lines added
