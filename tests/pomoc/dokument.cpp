@@ -28,6 +28,14 @@ std::vector<std::string> redovi(const tekst_linije& linije)
     return v;
 }
 
+tekst_linije linije_od(const std::vector<std::string>& redovi)
+{
+    tekst_linije l;
+    for (const std::string& s : redovi)
+        l.dodaj(s);
+    return l;
+}
+
 void napuni_dokument(lista_pozicija& pozicije, const std::vector<std::string>& unosi)
 {
     Tkontrole_editora& k = kontrole();

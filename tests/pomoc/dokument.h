@@ -16,6 +16,8 @@ void resetuj_dokument();
 // The items of a list box, or the lines of a text list, as plain strings.
 std::vector<std::string> stavke(const lista_stavki& lista);
 std::vector<std::string> redovi(const tekst_linije& linije);
+// The other way: a text list of the given lines.
+tekst_linije linije_od(const std::vector<std::string>& redovi);
 
 // Fills the entry list with the given lines and numbers the position list
 // 1..N, as a file reader does; nothing is selected.

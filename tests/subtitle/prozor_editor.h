@@ -15,6 +15,7 @@
 #include "platforma/vidzeti/tekstualno_polje.h"
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
+#include "pomoc/prozor_test.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/podesavanja.h"
 #include "subtitle/subtitle.h"
@@ -35,18 +36,16 @@
 #include <string>
 #include <vector>
 
-class EditorTest : public ::testing::Test {
+// The editor as the document tests want it: the settings below, a clean
+// document, the dialogs answered by the test, the window shown and active.
+class EditorTest : public ProzorTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        stari_folder_ = QDir::currentPath();
-        QDir::setCurrent(folder_.path());
+        ProzorTest::SetUp();
         resetuj_dokument();
-        podesavanja = Tzapis_opcija{};
         postavi_kodnu_stranu(kodna_strana::utf8);
         postavi_naslov_aplikacije("Velmora");
-        postavi_presretac_poruka([this](const zapis_poruke& z) { poruke.push_back(z); });
         dijalog_otvaranja::postavi_presretac([this](dijalog_otvaranja& d) {
             ++otvaranja;
             if (!za_otvaranje)
@@ -64,36 +63,25 @@ protected:
         // Settings as the window is laid out: line screen and time groups
         // shown, both "Preskoci" boxes checked.
         Tzapis_opcija z;
-        z.postavi_poslednji_folder(folder_.path().toStdString());
+        z.postavi_poslednji_folder(folder());
         z.postavi_ekran_linija(true);
         z.postavi_vreme_sub(true);
         z.postavi_vreme_srt(true);
         z.postavi_preskoci_sub(true);
         z.postavi_preskoci_srt(true);
         z.postavi_indeks_filtera(1);
-        zapisi_bajtove(put("editor.opt"),
-                       std::string_view(reinterpret_cast<const char*>(z.bajtovi().data()), z.bajtovi().size()));
+        zapisi_bajtove(put("editor.opt"), bajtovi_zapisa(z));
         editor = new Teditor;
         opcije = new Topcije;
         form_obavestenje = new Tform_obavestenje;
         e = editor;
-        e->show();
-        e->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(e));
+        ASSERT_TRUE(aktiviraj(*e));
     }
 
     void TearDown() override
     {
-        delete form_obavestenje;
-        delete opcije;
-        // Destroyed without a close: no settings are written afterwards.
-        delete editor;
-        postavi_kvar_opcija(nullptr);
-        dijalog_otvaranja::postavi_presretac(nullptr);
-        dijalog_pamcenja::postavi_presretac(nullptr);
-        postavi_presretac_poruka(nullptr);
+        ProzorTest::TearDown();
         resetuj_dokument();
-        QDir::setCurrent(stari_folder_);
     }
 
     // ---- commands through the menu (so failures go to the failure display)
@@ -109,22 +97,13 @@ protected:
     }
     std::string fajl(const std::string& ime, std::string_view bajtovi)
     {
-        const std::string put = folder_.filePath(QString::fromStdString(ime)).toStdString();
-        zapisi_bajtove(put, bajtovi);
-        return put;
+        const std::string p = put(ime);
+        zapisi_bajtove(p, bajtovi);
+        return p;
     }
-    std::string put(const std::string& ime) const { return folder_.filePath(QString::fromStdString(ime)).toStdString(); }
 
     // ---- what the window shows
     std::string status(int panel) const { return e->statusbar->tekst(panel); }
-    std::vector<std::string> greske() const
-    {
-        std::vector<std::string> v;
-        for (const auto& p : poruke)
-            if (p.greska)
-                v.push_back(p.tekst);
-        return v;
-    }
     static std::string tekst_polja(const tekstualno_polje* p) { return p->linije().tekst(); }
     static QColor boja(const QWidget* w) { return w->palette().color(QPalette::Base); }
 
@@ -132,15 +111,10 @@ protected:
     static void fokus(QWidget* w) { ASSERT_TRUE(daj_fokus(w)); }
 
     Teditor* e = nullptr;
-    std::vector<zapis_poruke> poruke;
     std::optional<std::string> za_otvaranje;
     std::optional<std::string> za_pamcenje;
     std::string filter_pamcenja;
     int otvaranja = 0;
-
-private:
-    QTemporaryDir folder_;
-    QString stari_folder_;
 };
 
 // Three SRT entries and three SUB entries for the tests to open.

@@ -1,7 +1,7 @@
 // Damaged settings files at start-up: every length, impossible flag and
 // filter values, and a settings file that is no regular file. The window is
 // always created and shown, and the close always writes one whole record.
-#include "pomoc/prozor_opcija.h"
+#include "pomoc/prozor_test.h"
 
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/spisak.h"
@@ -38,12 +38,7 @@ std::string oznacen_zapis(std::int32_t filter, unsigned char zastavice)
     return std::string(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-std::string bajtovi(const Tzapis_opcija& z)
-{
-    return std::string(reinterpret_cast<const char*>(z.bajtovi().data()), z.bajtovi().size());
-}
-
-class KorpusOpcija : public prozor_opcija {
+class KorpusOpcija : public ProzorTest {
 protected:
     // Runs the real open dialog and cancels it as soon as it shows; gives
     // the filter it had selected, or nothing when it never showed.
@@ -96,7 +91,7 @@ TEST_F(KorpusOpcija, EveryFileLengthStartsTheWindowAndClosesWithAWholeRecord)
             EXPECT_TRUE(greske().empty());
         }
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(bajtovi(podesavanja), ocekivano);
+        EXPECT_EQ(bajtovi_zapisa(podesavanja), ocekivano);
         Tzapis_opcija z;
         std::copy(ocekivano.begin(), ocekivano.end(), z.bajtovi().begin());
         EXPECT_EQ(editor->dialog_otvori.pocetni_folder, z.poslednji_folder());
@@ -128,7 +123,7 @@ TEST_P(LosFilter, WindowShowsAndTheOpenDialogFallsBackToTheFirstFilter)
     EXPECT_FALSE(editor->grupa_vremesub->isHidden());
     EXPECT_TRUE(editor->preskocisrt->isChecked());
     EXPECT_TRUE(editor->preskocisub->isChecked());
-    EXPECT_EQ(bajtovi(podesavanja), zapis_fajla);
+    EXPECT_EQ(bajtovi_zapisa(podesavanja), zapis_fajla);
 
     const QStringList filteri = u_qt_filtere(editor->dialog_otvori.filter);
     ASSERT_EQ(filteri.size(), 4);
@@ -171,18 +166,18 @@ TEST_F(KorpusOpcija, FolderTextOfAnyBytesStillOpensTheDialog)
 // a close cannot write it and is refused until the pipe is gone.
 TEST_F(KorpusOpcija, APipeInPlaceOfTheSettingsFileNeverHangs)
 {
-    ASSERT_EQ(::mkfifo(putanja().c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo(put("editor.opt").c_str(), 0644), 0);
     pokreni();
     ASSERT_EQ(greske().size(), 1u);
     EXPECT_EQ(greske()[0], "I/O error " + std::to_string(EAGAIN) + ".");
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(bajtovi(podesavanja), std::string(Tzapis_opcija::velicina, '\0'));
+    EXPECT_EQ(bajtovi_zapisa(podesavanja), std::string(Tzapis_opcija::velicina, '\0'));
 
     EXPECT_FALSE(editor->close());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(greske().size(), 2u);
 
-    ASSERT_EQ(::unlink(putanja().c_str()), 0);
+    ASSERT_EQ(::unlink(put("editor.opt").c_str()), 0);
     EXPECT_TRUE(editor->close());
     EXPECT_EQ(procitaj_opcije(), std::string(Tzapis_opcija::velicina, '\0'));
 }

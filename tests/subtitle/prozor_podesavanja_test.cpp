@@ -1,6 +1,6 @@
 // The settings applied to the editor window at start, the open dialog's
 // folder and filter reaching editor.opt, and a settings file that fails.
-#include "pomoc/prozor_opcija.h"
+#include "pomoc/prozor_test.h"
 
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/fokus.h"
@@ -38,11 +38,13 @@ const pocetak pocetci[] = {
     {"bajtovi_255", true, 255, 255, 255, true, true, true, 539, 524, 525},
 };
 
-class prozor_pocetak : public prozor_opcija, public ::testing::WithParamInterface<pocetak> {};
+using PodesavanjaProzora = ProzorTest;
+
+class PocetakProzora : public ProzorTest, public ::testing::WithParamInterface<pocetak> {};
 
 }  // namespace
 
-TEST_P(prozor_pocetak, primenjuje_zapis_i_centrira)
+TEST_P(PocetakProzora, PrimenjujeZapisICentrira)
 {
     const pocetak& p = GetParam();
     const std::string fajl = zapis("/nema", p.preskoci, p.preskoci, p.ekran, p.vreme, p.vreme, 2);
@@ -86,13 +88,13 @@ TEST_P(prozor_pocetak, primenjuje_zapis_i_centrira)
         EXPECT_EQ(procitaj_opcije().size(), Tzapis_opcija::velicina);
 }
 
-INSTANTIATE_TEST_SUITE_P(zapisi, prozor_pocetak, ::testing::ValuesIn(pocetci),
+INSTANTIATE_TEST_SUITE_P(Zapisi, PocetakProzora, ::testing::ValuesIn(pocetci),
                          [](const auto& i) { return std::string(i.param.ime); });
 
 // Browsing into D in the open dialog and cancelling: the folder is in the
 // record at once, the next opening starts there, and the filter selected
 // when it closed reaches editor.opt at the close.
-TEST_F(prozor_opcija, folder_i_filter_otvaranja_stizu_u_fajl)
+TEST_F(PodesavanjaProzora, FolderIFilterOtvaranjaStizuUFajl)
 {
     pokreni();
     ASSERT_TRUE(QDir(QString::fromStdString(start_folder())).mkdir(QStringLiteral("D")));
@@ -133,7 +135,7 @@ TEST_F(prozor_opcija, folder_i_filter_otvaranja_stizu_u_fajl)
 // In the real dialog: a folder path typed into the name field with Enter,
 // then a cancel. The next opening starts in that folder and editor.opt
 // keeps it.
-TEST_F(prozor_opcija, upisan_folder_u_pravom_dijalogu_se_pamti)
+TEST_F(PodesavanjaProzora, UpisanFolderUPravomDijaloguSePamti)
 {
     pokreni();
     ASSERT_TRUE(QDir(QString::fromStdString(start_folder())).mkdir(QStringLiteral("D")));
@@ -174,7 +176,7 @@ TEST_F(prozor_opcija, upisan_folder_u_pravom_dijalogu_se_pamti)
 }
 
 // A shorter folder text leaves the older characters behind it in the record.
-TEST_F(prozor_opcija, kraci_folder_ostavlja_stare_znakove)
+TEST_F(PodesavanjaProzora, KraciFolderOstavljaStareZnakove)
 {
     pokreni();
     const std::string pre = podesavanja.poslednji_folder();
@@ -191,7 +193,7 @@ TEST_F(prozor_opcija, kraci_folder_ostavlja_stare_znakove)
 
 // A folder longer than 255 characters is cut in the record and in the
 // dialog's starting folder alike.
-TEST_F(prozor_opcija, dugacak_folder_se_sece_na_255)
+TEST_F(PodesavanjaProzora, DugacakFolderSeSeceNa255)
 {
     pokreni();
     std::string dug = start_folder();
@@ -215,7 +217,7 @@ TEST_F(prozor_opcija, dugacak_folder_se_sece_na_255)
 // A settings file that cannot be opened for writing: the failure shows at
 // start-up (the window runs on a zero record) and at every close, which it
 // abandons, until the file can be written.
-TEST_F(prozor_opcija, fajl_samo_za_citanje_zadrzava_prozor)
+TEST_F(PodesavanjaProzora, FajlSamoZaCitanjeZadrzavaProzor)
 {
     zapisi_opcije(zapis("/x", 1, 1, 1, 1, 1, 3));
     postavi_kvar_opcija([](korak_opcija k) { return k == korak_opcija::otvaranje ? EACCES : 0; });
@@ -245,7 +247,7 @@ TEST_F(prozor_opcija, fajl_samo_za_citanje_zadrzava_prozor)
 
 // A 10-byte file: the failure shows, the window opens with those bytes and
 // zeros after them, and the close writes a whole record.
-TEST_F(prozor_opcija, kratak_fajl_daje_gresku_i_ceo_zapis_pri_zatvaranju)
+TEST_F(PodesavanjaProzora, KratakFajlDajeGreskuICeoZapisPriZatvaranju)
 {
     const std::string deset("\x04/tmpABCDE", 10);
     zapisi_opcije(deset);

@@ -1,6 +1,6 @@
 // The options dialog: its layout, loading the boxes on activation, OK and
 // Cancel, and what OK does to the editor window.
-#include "pomoc/prozor_opcija.h"
+#include "pomoc/prozor_test.h"
 
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/fokus.h"
@@ -18,7 +18,7 @@
 
 namespace {
 
-class prozor_opcije : public prozor_opcija {
+class DijalogOpcija : public ProzorTest {
 protected:
     void otvori_opcije()
     {
@@ -40,7 +40,7 @@ protected:
 
 }  // namespace
 
-TEST_F(prozor_opcije, raspored_dijaloga)
+TEST_F(DijalogOpcija, RasporedDijaloga)
 {
     pokreni();
     EXPECT_TRUE(opcije->isHidden());
@@ -97,7 +97,7 @@ TEST_F(prozor_opcije, raspored_dijaloga)
 
 // Centred at its first showing; later it stays where it was left, on the
 // tab last chosen.
-TEST_F(prozor_opcije, prvi_prikaz_centriran_kasnije_ostaje)
+TEST_F(DijalogOpcija, PrviPrikazCentriranKasnijeOstaje)
 {
     pokreni();
     otvori_opcije();
@@ -114,7 +114,7 @@ TEST_F(prozor_opcije, prvi_prikaz_centriran_kasnije_ostaje)
     EXPECT_EQ(opcije->pos(), QPoint(5, 7));
 }
 
-TEST_F(prozor_opcije, ok_bez_promene_ne_pomera_prozor)
+TEST_F(DijalogOpcija, OkBezPromeneNePomeraProzor)
 {
     pokreni();
     editor->move(3, 4);
@@ -129,7 +129,7 @@ TEST_F(prozor_opcije, ok_bez_promene_ne_pomera_prozor)
 
 // Ticking the line screen grows the window by its height, moves the
 // progress display down and centres the window again; unticking undoes it.
-TEST_F(prozor_opcije, ekran_linija_menja_visinu_i_centrira)
+TEST_F(DijalogOpcija, EkranLinijaMenjaVisinuICentrira)
 {
     pokreni();
     editor->move(3, 4);
@@ -165,7 +165,7 @@ TEST_F(prozor_opcije, ekran_linija_menja_visinu_i_centrira)
 }
 
 // A time group is only shown or hidden: no resize, no move.
-TEST_F(prozor_opcije, vremenska_grupa_bez_pomeranja)
+TEST_F(DijalogOpcija, VremenskaGrupaBezPomeranja)
 {
     pokreni();
     editor->move(3, 4);
@@ -192,33 +192,29 @@ TEST_F(prozor_opcije, vremenska_grupa_bez_pomeranja)
 }
 
 // Ticks not confirmed are lost when the dialog becomes active again.
-TEST_F(prozor_opcije, aktivacija_vraca_sacuvane_vrednosti)
+TEST_F(DijalogOpcija, AktivacijaVracaSacuvaneVrednosti)
 {
     pokreni();
     otvori_opcije();
     ASSERT_TRUE(QTest::qWaitForWindowActive(opcije));
     opcije->prikaz_linija->setChecked(true);
     opcije->prikaz_vremesub->setChecked(true);
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    ASSERT_TRUE(aktiviraj(*editor));
     EXPECT_TRUE(opcije->prikaz_linija->isChecked());
-    opcije->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(opcije));
+    ASSERT_TRUE(aktiviraj(*opcije));
     EXPECT_FALSE(opcije->prikaz_linija->isChecked());
     EXPECT_FALSE(opcije->prikaz_vremesub->isChecked());
 
     // The record changed elsewhere shows at the next activation.
     podesavanja.postavi_vreme_srt(true);
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
-    opcije->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(opcije));
+    ASSERT_TRUE(aktiviraj(*editor));
+    ASSERT_TRUE(aktiviraj(*opcije));
     EXPECT_TRUE(opcije->prikaz_vremesrt->isChecked());
 }
 
 // Cancel, by its button or Esc, stores nothing and changes nothing; the
 // next showing shows the stored values. Enter confirms like OK.
-TEST_F(prozor_opcije, cancel_i_tasteri)
+TEST_F(DijalogOpcija, CancelITasteri)
 {
     pokreni();
     editor->move(3, 4);
@@ -265,7 +261,7 @@ TEST_F(prozor_opcije, cancel_i_tasteri)
 // A "Preskoci" box the user checked stays checked after OK, its time
 // fields out of the Tab order, and OK re-sets the open dialog's folder and
 // filter from the record.
-TEST_F(prozor_opcije, ok_zadrzava_preskoci_i_postavlja_dijalog)
+TEST_F(DijalogOpcija, OkZadrzavaPreskociIPostavljaDijalog)
 {
     pokreni();
     ASSERT_FALSE(editor->preskocisrt->isChecked());

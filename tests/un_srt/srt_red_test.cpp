@@ -13,14 +13,6 @@ using redovi_t = std::vector<std::string>;
 
 const std::string vremena = "000001500-000003200-";
 
-tekst_linije linije_od(const redovi_t& r)
-{
-    tekst_linije l;
-    for (const std::string& s : r)
-        l.dodaj(s);
-    return l;
-}
-
 struct slucaj_deljenja {
     const char* ostatak;
     redovi_t linije;

@@ -12,14 +12,6 @@
 namespace {
 using linije_t = std::vector<std::string>;
 
-tekst_linije iz(const linije_t& v)
-{
-    tekst_linije l;
-    for (const std::string& s : v)
-        l.dodaj(s);
-    return l;
-}
-
 struct slucaj_dekodiranja {
     std::string red;
     std::int32_t pocetak, kraj;
@@ -84,7 +76,7 @@ protected:
 TEST_P(SubKodiranje, DekodiranjeVracaIsto)
 {
     const slucaj_kodiranja& c = GetParam();
-    tekst_linije l = iz(c.tekst);
+    tekst_linije l = linije_od(c.tekst);
     std::string red = sub_napisi_red(Tsub_red{&l, c.pocetak, c.kraj});
     Tsub_red r = sub_procitaj_red(red);
     EXPECT_EQ(r.pocetak, c.pocetak);
@@ -103,12 +95,12 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SubRed, PrazanPrviRedSeGubiAUspravnaCrtaDeliRed)
 {
     resetuj_dokument();
-    tekst_linije prazan_prvi = iz({"", "a"});
+    tekst_linije prazan_prvi = linije_od({"", "a"});
     std::string red = sub_napisi_red(Tsub_red{&prazan_prvi, 1, 2});
     EXPECT_EQ(red, "{1}{2}|a");
     EXPECT_EQ(redovi(*sub_procitaj_red(red).tekst), linije_t{"a"});
 
-    tekst_linije sa_crtom = iz({"a|b"});
+    tekst_linije sa_crtom = linije_od({"a|b"});
     EXPECT_EQ(redovi(*sub_procitaj_red(sub_napisi_red(Tsub_red{&sa_crtom, 1, 2})).tekst), (linije_t{"a", "b"}));
 }
 
@@ -129,9 +121,9 @@ TEST(SubRed, Zamene)
     const std::string red = "{100}{250}Hello|World";
     EXPECT_EQ(sub_zameni_pocetak(red, 90), "{90}{250}Hello|World");
     EXPECT_EQ(sub_zameni_kraj(red, 300), "{100}{300}Hello|World");
-    EXPECT_EQ(sub_zameni_tekst(red, iz({"A", "B", "C"})), "{100}{250}A|B|C");
-    EXPECT_EQ(sub_zameni_tekst(red, iz({""})), "{100}{250}");
-    EXPECT_EQ(sub_zameni_tekst(red, iz({})), "{100}{250}");
+    EXPECT_EQ(sub_zameni_tekst(red, linije_od({"A", "B", "C"})), "{100}{250}A|B|C");
+    EXPECT_EQ(sub_zameni_tekst(red, linije_od({""})), "{100}{250}");
+    EXPECT_EQ(sub_zameni_tekst(red, linije_od({})), "{100}{250}");
     // A replacement brings the unchanged parts into the encoder's form.
     EXPECT_EQ(sub_zameni_pocetak("{007}{020}|x||", 7), "{7}{20}x|");
     // New lines that are the scratch list itself are not lost to the decode.
@@ -143,9 +135,9 @@ TEST(SubRed, PredugacakRedSeOdbija)
 {
     resetuj_dokument();
     // "{1}{2}" plus the text: 4095 characters fit, 4096 do not.
-    tekst_linije staje = iz({std::string(4000, 'a'), std::string(4095 - 6 - 4001, 'b')});
+    tekst_linije staje = linije_od({std::string(4000, 'a'), std::string(4095 - 6 - 4001, 'b')});
     EXPECT_EQ(sub_napisi_red(Tsub_red{&staje, 1, 2}).size(), 4095u);
-    tekst_linije ne_staje = iz({std::string(4000, 'a'), std::string(4095 - 6 - 4000, 'b')});
+    tekst_linije ne_staje = linije_od({std::string(4000, 'a'), std::string(4095 - 6 - 4000, 'b')});
     try {
         sub_napisi_red(Tsub_red{&ne_staje, 1, 2});
         FAIL() << "nije odbijen";

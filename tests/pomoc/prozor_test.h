@@ -1,7 +1,8 @@
-// A fixture for window tests around the settings: every test runs in its
-// own start-up folder (so editor.opt never lands in the source tree), with
-// message boxes and the open dialog answered by the test, and leaves no
-// window behind, whatever the settings file did.
+// The one fixture of the window tests: every test runs in its own start-up
+// folder (so editor.opt never lands in the source tree), with message boxes
+// caught in `poruke`, and leaves no window and no seam behind, whatever the
+// settings file did. The program's start is pokreni(); a test that starts
+// otherwise writes its settings first.
 #pragma once
 
 #include "platforma/vidzeti/aplikacija.h"
@@ -10,6 +11,7 @@
 #include "platforma/vidzeti/ime_fajla.h"
 #include "subtitle/podesavanja.h"
 #include "subtitle/subtitle.h"
+#include "un_obavestenje/un_obavestenje.h"
 #include "un_opcije/un_opcije.h"
 
 #include <QDir>
@@ -22,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-class prozor_opcija : public ::testing::Test {
+class ProzorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -39,9 +41,14 @@ protected:
     {
         postavi_kvar_opcija(nullptr);
         dijalog_otvaranja::postavi_presretac(nullptr);
+        dijalog_pamcenja::postavi_presretac(nullptr);
+        delete form_obavestenje;
         delete opcije;
         if (editor) {
-            editor->close();
+            // A test of the program's start ends as the program does; the
+            // others go without a close, so no settings are written.
+            if (zatvori_na_kraju_)
+                editor->close();
             delete editor;
         }
         postavi_presretac_poruka(nullptr);
@@ -52,30 +59,49 @@ protected:
     // hidden options dialog, then the first showing of the editor.
     void pokreni()
     {
+        zatvori_na_kraju_ = true;
         editor = new Teditor;
         opcije = new Topcije;
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     }
 
-    std::string putanja(std::string_view ime = "editor.opt") const
+    // Shows a window and waits until it is the active one:
+    // ASSERT_TRUE(aktiviraj(w)).
+    static ::testing::AssertionResult aktiviraj(QWidget& w)
+    {
+        w.show();
+        w.activateWindow();
+        if (QTest::qWaitForWindowActive(&w))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the window did not become active";
+    }
+
+    // A file of the start-up folder, as the bytes of its path.
+    std::string put(std::string_view ime) const
     {
         return ime_u_bajtove(QDir(folder_.path()).filePath(QString::fromUtf8(ime.data(), ime.size())));
     }
+    std::string folder() const { return ime_u_bajtove(folder_.path()); }
     std::string start_folder() const { return ime_u_bajtove(QDir(folder_.path()).canonicalPath()); }
 
     void zapisi_opcije(std::string_view bajtovi) const
     {
-        QFile f(QString::fromStdString(putanja()));
+        QFile f(QString::fromStdString(put("editor.opt")));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(f.write(bajtovi.data(), static_cast<qint64>(bajtovi.size())), static_cast<qint64>(bajtovi.size()));
     }
     std::string procitaj_opcije() const
     {
-        QFile f(QString::fromStdString(putanja()));
+        QFile f(QString::fromStdString(put("editor.opt")));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return f.readAll().toStdString();
+    }
+
+    static std::string bajtovi_zapisa(const Tzapis_opcija& z)
+    {
+        return std::string(reinterpret_cast<const char*>(z.bajtovi().data()), z.bajtovi().size());
     }
 
     // A full record with the given flags (folder, flags, filter index).
@@ -92,10 +118,10 @@ protected:
         b[Tzapis_opcija::mesto_vreme_sub] = vreme_sub;
         b[Tzapis_opcija::mesto_vreme_srt] = vreme_srt;
         z.postavi_indeks_filtera(filter);
-        return std::string(reinterpret_cast<const char*>(b.data()), b.size());
+        return bajtovi_zapisa(z);
     }
 
-    // The editor window sits where centring it on the whole desktop puts it.
+    // The window sits where centring it on the whole desktop puts it.
     static ::testing::AssertionResult centriran(const QWidget* w)
     {
         const QRect g = w->frameGeometry();
@@ -107,6 +133,7 @@ protected:
                                              << ocekivano.y();
     }
 
+    // The texts of the failures shown, in order.
     std::vector<std::string> greske() const
     {
         std::vector<std::string> r;
@@ -121,4 +148,5 @@ protected:
 private:
     QTemporaryDir folder_;
     QString stari_folder_;
+    bool zatvori_na_kraju_ = false;
 };
