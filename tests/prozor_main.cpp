@@ -1,5 +1,4 @@
-// Window tests run with real widgets: on the platform QT_QPA_PLATFORM names
-// (xcb for a real X server), offscreen when it names none.
+// Window tests run with real widgets on the offscreen platform.
 #include <QApplication>
 #include <gtest/gtest.h>
 

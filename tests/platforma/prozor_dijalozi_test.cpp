@@ -154,10 +154,12 @@ TEST_F(VidzetiTest, PraviDijalogJavljaSvakuPromenuFoldera)
         QTest::mouseDClick(spisak_fajlova->viewport(), Qt::LeftButton, {}, tacka);
         ocekivani << QStringLiteral("/c");
 
-        // A place of the side bar.
+        // A place of the side bar. The dialog keeps its places for its next
+        // runs: Qt's own ones (the computer, the home folder) go back.
         d->setSidebarUrls({QUrl::fromLocalFile(koren + QStringLiteral("/a/b"))});
         const QModelIndex mesto = strana->model()->index(0, 0);
         QTest::mouseClick(strana->viewport(), Qt::LeftButton, {}, strana->visualRect(mesto).center());
+        d->setSidebarUrls({QUrl(QStringLiteral("file:")), QUrl::fromLocalFile(QDir::homePath())});
         ocekivani << QStringLiteral("/a/b");
     };
     QTimer::singleShot(0, [&] {

@@ -1,6 +1,9 @@
 // A multi-line text field: never wraps, both scroll bars as needed, Enter
 // starts a new line, Tab leaves the field. Its text is read back as line
-// lists of document bytes in the current code page.
+// lists of document bytes in the current code page, exactly as it was put
+// in: the characters Qt's text document would take for a break or an
+// embedded object (U+2028, U+2029, U+FDD0, U+FDD1, U+FFFC) stay
+// characters of their line, each shown as a small box.
 #pragma once
 
 #include "platforma/liste.h"
@@ -18,9 +21,15 @@ public:
     void procitaj_linije(tekst_linije& u) const;
 
     // Every line followed by a line break, as a text field filled line by
-    // line shows them; reading back gives the same lines.
+    // line shows them; reading back gives the same lines. The field counts
+    // as unchanged afterwards.
     void postavi_linije(const tekst_linije& linije);
+    // Empty and unchanged.
     void isprazni();
+
+    // True when the user changed the text since it was last put in (an
+    // edit undone to the last text put in counts as no change).
+    bool izmenjeno() const;
 
     void postavi_boje(const QColor& pozadina, const QColor& tekst);
 
