@@ -7,6 +7,7 @@
 #include <QDir>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -94,15 +95,19 @@ INSTANTIATE_TEST_SUITE_P(Velicine, PunDisk,
                                            pun_disk{"sub_mali", false, 150}, pun_disk{"sub_veliki", false, 5000}),
                          [](const auto& i) { return std::string(i.param.naziv); });
 
-// A save into a folder that cannot take the file: a missing folder, or a
-// regular file where the folder should be.
+// A save into a folder that cannot take the file (a missing folder, or a
+// regular file where the folder should be), or over a name that is no
+// regular file (a named pipe, a folder): the pipe and the folder stay.
 TEST_F(Kvarovi, SaveIntoAFolderThatCannotTakeTheFileSaysCannotCreate)
 {
     fajl("obican", "nije folder");
     for (bool srt : {true, false}) {
         const std::string ekst = srt ? ".srt" : ".sub";
         otvori(fajl("izvor" + ekst, srt ? tri_srt : tri_sub));
-        for (const std::string& ime : {put("nema/a" + ekst), put("obican/a" + ekst)}) {
+        ASSERT_EQ(::mkfifo(put("cev" + ekst).c_str(), 0644), 0);
+        ASSERT_TRUE(QDir().mkdir(QString::fromStdString(put("folder" + ekst))));
+        for (const std::string& ime :
+             {put("nema/a" + ekst), put("obican/a" + ekst), put("cev" + ekst), put("folder" + ekst)}) {
             SCOPED_TRACE(ime);
             poruke.clear();
             zapamti(ime);
@@ -115,6 +120,9 @@ TEST_F(Kvarovi, SaveIntoAFolderThatCannotTakeTheFileSaysCannotCreate)
             EXPECT_EQ(kontrole().linije.broj(), 3);
         }
         EXPECT_EQ(procitaj_bajtove(put("obican")), "nije folder");
+        struct stat st {};
+        EXPECT_TRUE(::lstat(put("cev" + ekst).c_str(), &st) == 0 && S_ISFIFO(st.st_mode));
+        EXPECT_TRUE(::lstat(put("folder" + ekst).c_str(), &st) == 0 && S_ISDIR(st.st_mode));
         poruke.clear();
         zapamti(put("dobar" + ekst));
         ASSERT_EQ(poruke.size(), 1u);
