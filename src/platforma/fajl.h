@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 // All bytes of a file; "Cannot open file %s" when it cannot be opened or read.
 std::string procitaj_fajl(const std::string& ime);
@@ -40,3 +41,8 @@ private:
 
 // Writes the whole content at once.
 void zapisi_fajl(const std::string& ime, std::string_view sadrzaj);
+
+// Gives the new file open at `fd` the owner, group and permission bits of
+// the old file `staro` as far as the system allows; the setuid, setgid and
+// sticky bits are dropped. For every file that replaces another.
+void preuzmi_vlasnika(int fd, const struct stat& staro);

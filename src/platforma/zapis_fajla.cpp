@@ -100,23 +100,6 @@ void ocisti_zaostale(int folder)
     ::closedir(d);
 }
 
-// The old file's owner, group and permission bits, as far as the system
-// allows (root always can; a normal user keeps a group he belongs to). The
-// setuid, setgid and sticky bits are dropped, as the kernel drops them when
-// a file is written. When the group could not be kept, the group gets no
-// more than everyone else, so the new file is not readable by a group the
-// old one was closed to.
-void preuzmi_vlasnika(int fd, const struct stat& staro)
-{
-    if (::fchown(fd, staro.st_uid, staro.st_gid) != 0)
-        (void)::fchown(fd, static_cast<uid_t>(-1), staro.st_gid);
-    mode_t prava = staro.st_mode & 0777;
-    struct stat novo {};
-    if (::fstat(fd, &novo) != 0 || novo.st_gid != staro.st_gid)
-        prava = (prava & ~mode_t{070}) | (prava & ((prava & 07) << 3));
-    (void)::fchmod(fd, prava);
-}
-
 // The place for the new bytes of an in-place save, away from the target:
 // an unnamed file in the temporary folder, else memory.
 int otvori_prelivanje()
@@ -143,6 +126,23 @@ bool pisi_sve(int fd, const char* b, std::size_t n)
 }
 
 }  // namespace
+
+// The old file's owner, group and permission bits, as far as the system
+// allows (root always can; a normal user keeps a group he belongs to). The
+// setuid, setgid and sticky bits are dropped, as the kernel drops them when
+// a file is written. When the group could not be kept, the group gets no
+// more than everyone else, so the new file is not readable by a group the
+// old one was closed to.
+void preuzmi_vlasnika(int fd, const struct stat& staro)
+{
+    if (::fchown(fd, staro.st_uid, staro.st_gid) != 0)
+        (void)::fchown(fd, static_cast<uid_t>(-1), staro.st_gid);
+    mode_t prava = staro.st_mode & 0777;
+    struct stat novo {};
+    if (::fstat(fd, &novo) != 0 || novo.st_gid != staro.st_gid)
+        prava = (prava & ~mode_t{070}) | (prava & ((prava & 07) << 3));
+    (void)::fchmod(fd, prava);
+}
 
 struct izlazni_fajl::stanje {
     std::string ime;     // as given, for the messages

@@ -1,5 +1,6 @@
 #include "subtitle/podesavanja.h"
 
+#include "platforma/fajl.h"
 #include "platforma/greske.h"
 
 #include <algorithm>
@@ -344,7 +345,7 @@ void zapamti_opcije()
     } brisi{privremeni};
 
     if (cilj.fd >= 0)
-        ::fchmod(pisac.fd, st.st_mode & 07777);  // keep the old file's permissions
+        preuzmi_vlasnika(pisac.fd, st);
     upisi_zapis(pisac.fd);
     zatvori(pisac.preuzmi());
     if (cilj.fd >= 0)

@@ -2,6 +2,7 @@
 
 #include "platforma/greske.h"
 #include "pomoc/fajlovi.h"
+#include "pomoc/korisnik.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -367,15 +368,19 @@ TEST_F(Opcije, VezaOstajeVeza)
     EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
 }
 
+// Root's save of a user's editor.opt leaves it the user's.
 TEST_F(Opcije, PravaStarogFajlaOstaju)
 {
     zapisi(fajl(), dobar_fajl());
+    ASSERT_EQ(::chown(fajl().c_str(), uid_korisnika(), gid_korisnika()), 0);
     ASSERT_EQ(::chmod(fajl().c_str(), 0640), 0);
     ucitaj_opcije();
     zapamti_opcije();
     struct stat st {};
     ASSERT_EQ(::stat(fajl().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, uid_korisnika());
+    EXPECT_EQ(st.st_gid, gid_korisnika());
 }
 
 // A start-up folder that no longer exists gives no path at all; the save must
