@@ -201,12 +201,10 @@ void lista_linija::isprazni()
 void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
 {
     skladiste_linija novo;
-    novo.ucitaj_bajtove(std::move(sadrzaj));
     // The message names the line, so the user can find it in the file.
-    for (std::size_t i = 0; i < novo.broj(); ++i)
-        if (std::size_t n = novo.linija(i).size(); n > najduza_stavka)
-            throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " + std::to_string(n) +
-                                " znakova, a najvise je 4095");
+    if (std::size_t i = novo.ucitaj_bajtove(std::move(sadrzaj), najduza_stavka); i != SIZE_MAX)
+        throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " +
+                            std::to_string(novo.linija(i).size()) + " znakova, a najvise je 4095");
     if (posmatrac_)
         posmatrac_->pre_resetovanja();
     s_ = std::move(novo);

@@ -5,12 +5,34 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
 
 namespace {
+// The next CR or LF at or after od, or kraj. Sixteen bytes are compared
+// with both at once: one pass over the text, and a short line costs no call.
+std::size_t sledeci_prelom(const char* p, std::size_t od, std::size_t kraj)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; od + 16 <= kraj; od += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + od));
+        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (m)
+            return od + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    }
+#endif
+    for (; od < kraj; ++od)
+        if (p[od] == '\r' || p[od] == '\n')
+            return od;
+    return kraj;
+}
+
 [[noreturn]] void preko_granice()
 {
     throw greska("Lista ne moze da primi vise od 1 TiB teksta");
@@ -33,6 +55,9 @@ void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t
         } else {
             n = ::mmap(nullptr, bajtova, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (n != MAP_FAILED) {
+                // Big pages: a hundred million references fault in a few
+                // hundred steps instead of two hundred thousand.
+                ::madvise(n, bajtova, MADV_HUGEPAGE);
                 if (sacuvaj)
                     std::memcpy(n, p, sacuvaj);
                 std::free(p);
@@ -239,7 +264,7 @@ void skladiste_linija::mozda_sazmi()
     glava_ = 0;
 }
 
-void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
+std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t najvise)
 {
     isprazni();
     std::size_t kraj = sadrzaj.size();
@@ -251,21 +276,12 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
     arena_ = std::move(sadrzaj);
     pocetak_dodatka_ = kraj;
     const char* p = arena_.data();
-    // The next CR and the next LF are found with memchr, each only again
-    // once passed: splitting runs at the speed of a plain scan.
-    auto sledeci = [&](char c, std::size_t od) {
-        const void* n = od < kraj ? std::memchr(p + od, c, kraj - od) : nullptr;
-        return n ? static_cast<std::size_t>(static_cast<const char*>(n) - p) : kraj;
-    };
-    std::size_t cr = sledeci('\r', 0), lf = sledeci('\n', 0);
-    std::size_t i = 0;
+    std::size_t i = 0, prvi_predug = SIZE_MAX;
     while (i < kraj) {
-        std::size_t poc = i;
-        if (cr < i)
-            cr = sledeci('\r', i);
-        if (lf < i)
-            lf = sledeci('\n', i);
-        i = std::min(cr, lf);
+        const std::size_t poc = i;
+        i = sledeci_prelom(p, i, kraj);
+        if (i - poc > najvise && prvi_predug == SIZE_MAX)
+            prvi_predug = refs_.size();
         refs_.push_back(ref(poc, i - poc));
         zivo_ += i - poc;
         if (i < kraj) {
@@ -275,6 +291,7 @@ void skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj)
         }
     }
     refs_.stegni();
+    return prvi_predug;
 }
 
 std::string skladiste_linija::spojeno_crlf() const

@@ -153,8 +153,9 @@ public:
 
     // Takes the bytes as they came from a file and splits them into lines:
     // CR LF, a lone CR or a lone LF ends a line, a break at the very end
-    // adds no line, and a NUL ends the text.
-    void ucitaj_bajtove(std::string&& sadrzaj);
+    // adds no line, and a NUL ends the text. Returns the index of the first
+    // line longer than `najvise`, SIZE_MAX when there is none.
+    std::size_t ucitaj_bajtove(std::string&& sadrzaj, std::size_t najvise = SIZE_MAX);
 
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
