@@ -29,7 +29,9 @@ public:
     // Buffered; "Stream write error" once a write fails.
     void pisi(std::string_view bajtovi);
     // Flushes and puts the file in place; "Stream write error" on failure,
-    // and the old file, if there was one, is left as it was.
+    // and the old file, if there was one, is left as it was (written in
+    // place, only a disk that fails once the new size is reserved, or a
+    // kill, can leave it mixed).
     void zavrsi();
 
 private:
