@@ -52,6 +52,7 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent), ui_(std::make_unique<U
     povezi_kontrole();
     postavi_izgled();
     rasporedi_menije();
+    rasporedi_meni_vremena();
 
     postavi_uslugu_progresa([this](int p) { postavi_progres(p); });
     // Creating the window runs its creation handler; a failure there is

@@ -9,6 +9,7 @@
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/forma.h"
 #include "subtitle/vrste_dokumenta.h"
+#include "un_vremena/un_vremena.h"
 
 #include <QColor>
 
@@ -116,6 +117,13 @@ public:
     QMenu* PopupMenu2 = nullptr;  // on lista_pozicijasrt
     QAction* ubacired2 = nullptr;
     QAction* izbrisired2 = nullptr;
+    // The timing tools (vremena.cpp), after the other menus.
+    QMenu* Vremena1 = nullptr;
+    QAction* pomeri_vremena1 = nullptr;
+    QAction* sinhronizuj1 = nullptr;
+    QAction* promeni_frejmove1 = nullptr;  // SUB only
+    QAction* pretvori_u_sub1 = nullptr;    // shown with an SRT document
+    QAction* pretvori_u_srt1 = nullptr;    // shown with a SUB document
 
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
@@ -177,6 +185,12 @@ public:
     void izbrisisubClick();
     void preskocisubClick();
 
+    // ---- the timing tools (vremena.cpp) ---------------------------------
+    void pomeri_vremenaClick();
+    void sinhronizujClick();
+    void promeni_frejmoveClick();
+    void pretvoriClick();
+
     // The name of the open document's kind: "srt", "sub", or empty before
     // the first new or opened document.
     std::string vrsta_dokumenta() const;
@@ -202,6 +216,15 @@ private:
     void novi_dokument(const Tvrsta_dokumenta& vrsta);
     void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();
+    void rasporedi_meni_vremena();
+    void osvezi_meni_vremena();
+    // The kind of the document shown (its panel visible), nullptr for none.
+    const Tvrsta_dokumenta* otvorena_vrsta() const;
+    void predaj_izmenu(const Tvrsta_dokumenta& vrsta);
+    // Runs a timing tool with the progress display, then shows the result
+    // (of kind `nova` after a conversion).
+    void izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tishod_vremena()>& alat,
+                     const Tvrsta_dokumenta* nova = nullptr);
 
     std::unique_ptr<Ui::editor_raspored> ui_;
     const Tvrsta_dokumenta* vrsta_ = nullptr;
