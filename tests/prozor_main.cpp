@@ -1,4 +1,5 @@
-// Window tests run with real widgets on the offscreen platform.
+// Window tests run with real widgets: on the platform QT_QPA_PLATFORM names
+// (xcb for a real X server), offscreen when it names none.
 #include <QApplication>
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -37,6 +38,42 @@ Qt::WindowFlags zastavice_ivica(bool sistemski_meni, bool minimizuj, bool maksim
     return f;
 }
 
+namespace {
+
+// A window manager frames a window only once it is mapped, after its first
+// show event: until then Qt knows no frame and centres the bare client
+// area. This waits for the window's first exposure, when the frame is
+// there, and centres the whole window again, unless it was moved meanwhile.
+class centriranje_s_okvirom : public QObject {
+public:
+    explicit centriranje_s_okvirom(QWidget* w) : QObject(w), prozor_(w) { setObjectName(ime); }
+    static constexpr const char* ime = "centriranje_s_okvirom";
+
+    void cekaj(QPoint klijent)
+    {
+        klijent_ = klijent;
+        prozor_->windowHandle()->removeEventFilter(this);
+        prozor_->windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Expose && prozor_->windowHandle()->isExposed()) {
+            o->removeEventFilter(this);
+            if (prozor_->geometry().topLeft() == klijent_)
+                prozor_->move(polozaj_centra(ceo_desktop(), prozor_->frameGeometry().size()));
+        }
+        return false;
+    }
+
+private:
+    QWidget* prozor_;
+    QPoint klijent_;
+};
+
+}  // namespace
+
 void centriraj_prozor(QWidget* w)
 {
     // The outer size counts the frame once the window has one.
@@ -44,6 +81,15 @@ void centriraj_prozor(QWidget* w)
     if (!w->isVisible() || spolja.isEmpty())
         spolja = w->size();
     w->move(polozaj_centra(ceo_desktop(), spolja));
+    const bool bez_okvira = w->frameGeometry().size() == w->size();
+    if (w->isVisible() && w->windowHandle() && !w->windowHandle()->isExposed() && bez_okvira) {
+        // Found by name: the class has no meta-object of its own.
+        auto* c = dynamic_cast<centriranje_s_okvirom*>(
+            w->findChild<QObject*>(QString::fromLatin1(centriranje_s_okvirom::ime), Qt::FindDirectChildrenOnly));
+        if (!c)
+            c = new centriranje_s_okvirom(w);
+        c->cekaj(w->geometry().topLeft());
+    }
 }
 
 // ---- glavna_forma ----------------------------------------------------------
