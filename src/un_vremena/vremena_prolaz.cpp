@@ -15,6 +15,7 @@
 #include "un_vremena/un_vremena.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 using i128 = __int128;
@@ -62,9 +63,18 @@ struct sub_vremena {
         b = f.kraj;
         tekst_od = f.tekst_od;
     }
+    // The encoder's "{start}{end}" straight into a buffer; a test holds it
+    // to sub_napisi_red.
     static void pisi(std::int64_t a, std::int64_t b, std::string& izlaz)
     {
-        sub_napisi_red_u(Tsub_red{nullptr, static_cast<std::int32_t>(a), static_cast<std::int32_t>(b)}, izlaz);
+        char a_[12], b_[12];
+        const char* ka = std::to_chars(a_, a_ + sizeof a_, static_cast<std::int32_t>(a)).ptr;
+        const char* kb = std::to_chars(b_, b_ + sizeof b_, static_cast<std::int32_t>(b)).ptr;
+        izlaz.assign(1, '{');
+        izlaz.append(a_, static_cast<std::size_t>(ka - a_));
+        izlaz.append("}{", 2);
+        izlaz.append(b_, static_cast<std::size_t>(kb - b_));
+        izlaz += '}';
     }
 };
 
