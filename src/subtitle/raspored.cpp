@@ -14,8 +14,6 @@
 #include "subtitle/kontrole.h"
 #include "subtitle/podesavanja.h"
 
-#include "ui_editor.h"
-
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -43,11 +41,11 @@ QFont font_prozora(int tacaka)
 
 }  // namespace
 
-Teditor::Teditor(QWidget* parent) : glavna_forma(parent), ui_(std::make_unique<Ui::editor_raspored>())
+Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
 {
     ucitaj_slike();
     auto* klijent = new QWidget(this);
-    ui_->setupUi(klijent);
+    setupUi(klijent);
     setCentralWidget(klijent);
     povezi_kontrole();
     postavi_izgled();
@@ -88,49 +86,6 @@ std::function<void()> Teditor::rukovalac(void (Teditor::*metod)())
 
 void Teditor::povezi_kontrole()
 {
-    Ui::editor_raspored& u = *ui_;
-    grupa_editorsrt = u.grupa_editorsrt;
-    grupa_pozicijasrt = u.grupa_pozicijasrt;
-    lista_pozicijasrt = u.lista_pozicijasrt;
-    grupa_textsrt = u.grupa_textsrt;
-    poz_listasrt = u.poz_listasrt;
-    poz_memorijesrt = u.poz_memorijesrt;
-    ubacisrt = u.ubacisrt;
-    izvrisisrt = u.izvrisisrt;
-    edit_memosrt = u.edit_memosrt;
-    grupa_vremesrt = u.grupa_vremesrt;
-    edit_vreme1srt = u.edit_vreme1srt;
-    edit_razlikasrt = u.edit_razlikasrt;
-    edit_vreme2srt = u.edit_vreme2srt;
-    preskocisrt = u.preskocisrt;
-
-    grupa_editorsub = u.grupa_editorsub;
-    grupa_pozicijasub = u.grupa_pozicijasub;
-    lista_pozicijasub = u.lista_pozicijasub;
-    grupa_textsub = u.grupa_textsub;
-    poz_listasub = u.poz_listasub;
-    poz_memorijesub = u.poz_memorijesub;
-    ubacisub = u.ubacisub;
-    izbrisisub = u.izbrisisub;
-    edit_memosub = u.edit_memosub;
-    grupa_vremesub = u.grupa_vremesub;
-    edit_vreme1sub = u.edit_vreme1sub;
-    edit_razlikasub = u.edit_razlikasub;
-    edit_vreme2sub = u.edit_vreme2sub;
-    preskocisub = u.preskocisub;
-
-    statusbar = u.statusbar;
-    progresbar = u.progresbar;
-    linije = u.linije;
-    text_procenti = u.text_procenti;
-
-    NoviSRT1 = u.NoviSRT1;
-    NoviSUB1 = u.NoviSUB1;
-    Otvori1 = u.Otvori1;
-    Zapamti1 = u.Zapamti1;
-    Izlaz1 = u.Izlaz1;
-    podesavanje_opcije1 = u.podesavanje_opcije1;
-
     Tkontrole_editora& k = kontrole();
     lista_pozicijasrt->povezi(k.lista_pozicijasrt);
     lista_pozicijasub->povezi(k.lista_pozicijasub);

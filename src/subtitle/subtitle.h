@@ -11,32 +11,14 @@
 #include "subtitle/vrste_dokumenta.h"
 #include "un_vremena/un_vremena.h"
 
+#include "ui_editor.h"
+
 #include <QColor>
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-
-class QAction;
-class QCheckBox;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QMenuBar;
-class QProgressBar;
-class dugme;
-class maskirano_polje;
-class polje_prikaza;
-class potvrda;
-class spisak;
-class statusna_traka;
-class tekstualno_polje;
-
-namespace Ui {
-class editor_raspored;
-}
 
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
@@ -55,62 +37,27 @@ void oboji(K* kontrola, const QColor& pozadina)
 inline constexpr const char* maska_srt = "!00:00:00,000;1;_";
 inline constexpr const char* maska_sub = "99999999;1;_";
 
-class Teditor : public glavna_forma {
+// The controls and the menu commands are the layout's own
+// (Ui::editor_raspored, res/editor.ui), under the names it gives them:
+// per panel (srt, sub) grupa_editor.., grupa_pozicija.. with lista_pozicija..,
+// grupa_text.. with poz_lista.., poz_memorije.., the insert and delete
+// buttons, edit_memo.., grupa_vreme.. with edit_vreme1.., edit_razlika..,
+// edit_vreme2.. and preskoci..; then statusbar, progresbar, text_procenti,
+// linije (the line screen) and the actions NoviSRT1, NoviSUB1, Otvori1,
+// Zapamti1, Izlaz1 and podesavanje_opcije1.
+class Teditor : public glavna_forma, public Ui::editor_raspored {
 public:
     explicit Teditor(QWidget* parent = nullptr);
     ~Teditor() override;
 
-    // ---- controls: the SRT panel ---------------------------------------
-    QGroupBox* grupa_editorsrt = nullptr;
-    QGroupBox* grupa_pozicijasrt = nullptr;
-    spisak* lista_pozicijasrt = nullptr;
-    QGroupBox* grupa_textsrt = nullptr;
-    polje_prikaza* poz_listasrt = nullptr;
-    polje_prikaza* poz_memorijesrt = nullptr;
-    dugme* ubacisrt = nullptr;
-    dugme* izvrisisrt = nullptr;
-    tekstualno_polje* edit_memosrt = nullptr;
-    QGroupBox* grupa_vremesrt = nullptr;
-    maskirano_polje* edit_vreme1srt = nullptr;
-    maskirano_polje* edit_razlikasrt = nullptr;
-    maskirano_polje* edit_vreme2srt = nullptr;
-    potvrda* preskocisrt = nullptr;
-
-    // ---- controls: the SUB panel ---------------------------------------
-    QGroupBox* grupa_editorsub = nullptr;
-    QGroupBox* grupa_pozicijasub = nullptr;
-    spisak* lista_pozicijasub = nullptr;
-    QGroupBox* grupa_textsub = nullptr;
-    polje_prikaza* poz_listasub = nullptr;
-    polje_prikaza* poz_memorijesub = nullptr;
-    dugme* ubacisub = nullptr;
-    dugme* izbrisisub = nullptr;
-    tekstualno_polje* edit_memosub = nullptr;
-    QGroupBox* grupa_vremesub = nullptr;
-    maskirano_polje* edit_vreme1sub = nullptr;
-    maskirano_polje* edit_razlikasub = nullptr;
-    maskirano_polje* edit_vreme2sub = nullptr;
-    potvrda* preskocisub = nullptr;
-
-    // ---- the rest of the window ----------------------------------------
-    statusna_traka* statusbar = nullptr;
-    QProgressBar* progresbar = nullptr;
-    spisak* linije = nullptr;  // the line screen
-    QLabel* text_procenti = nullptr;
+    // ---- the file dialogs and the menus built in code -------------------
     dijalog_otvaranja dialog_otvori;
     dijalog_pamcenja dialog_zapamti;
 
-    // ---- menus -------------------------------------------------------------
     QMenuBar* MainMenu1 = nullptr;
     QMenu* subtitle1 = nullptr;
-    QAction* NoviSRT1 = nullptr;
-    QAction* NoviSUB1 = nullptr;
-    QAction* Otvori1 = nullptr;
-    QAction* Zapamti1 = nullptr;
     QAction* N1 = nullptr;
-    QAction* Izlaz1 = nullptr;
     QMenu* Podesavanje1 = nullptr;
-    QAction* podesavanje_opcije1 = nullptr;
     QMenu* PopupMenu1 = nullptr;  // on lista_pozicijasub
     QAction* ubacired1 = nullptr;
     QAction* izbrisired1 = nullptr;
@@ -226,7 +173,6 @@ private:
     void izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tishod_vremena()>& alat,
                      const Tvrsta_dokumenta* nova = nullptr);
 
-    std::unique_ptr<Ui::editor_raspored> ui_;
     const Tvrsta_dokumenta* vrsta_ = nullptr;
     int poslednji_procenat_ = -1;
     bool vec_prikazan_ = false;

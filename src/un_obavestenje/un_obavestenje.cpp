@@ -2,8 +2,6 @@
 
 #include "platforma/vidzeti/ime_fajla.h"
 
-#include "ui_obavestenje.h"
-
 #include <QFontDatabase>
 #include <QLabel>
 
@@ -16,11 +14,9 @@ constexpr int sirina_klijenta = 252;
 constexpr int visina_klijenta = 99;
 }  // namespace
 
-Tform_obavestenje::Tform_obavestenje(QWidget* parent)
-    : forma(parent), ui_(std::make_unique<Ui::obavestenje_raspored>())
+Tform_obavestenje::Tform_obavestenje(QWidget* parent) : forma(parent)
 {
-    ui_->setupUi(this);
-    text_progres = ui_->text_progres;
+    setupUi(this);
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     f.setPointSize(8);
     setFont(f);

@@ -4,21 +4,15 @@
 
 #include "platforma/vidzeti/forma.h"
 
-#include <memory>
+#include "ui_obavestenje.h"
+
 #include <string>
 
-class QLabel;
-
-namespace Ui {
-class obavestenje_raspored;
-}
-
-class Tform_obavestenje : public forma {
+// The one control, text_progres, is the layout's own (Ui::obavestenje_raspored).
+class Tform_obavestenje : public forma, public Ui::obavestenje_raspored {
 public:
     explicit Tform_obavestenje(QWidget* parent = nullptr);
     ~Tform_obavestenje() override;
-
-    QLabel* text_progres = nullptr;
 
     // The text, sized to fit; a file name's bytes as the file system
     // names them.
@@ -27,9 +21,6 @@ public:
 
 protected:
     void na_prikaz() override;
-
-private:
-    std::unique_ptr<Ui::obavestenje_raspored> ui_;
 };
 
 extern Tform_obavestenje* form_obavestenje;

@@ -6,8 +6,6 @@
 #include "subtitle/podesavanja.h"
 #include "subtitle/subtitle.h"
 
-#include "ui_opcije.h"
-
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
@@ -19,24 +17,9 @@
 
 Topcije* opcije = nullptr;
 
-Topcije::Topcije(QWidget* parent) : forma(parent), ui_(std::make_unique<Ui::opcije_raspored>())
+Topcije::Topcije(QWidget* parent) : forma(parent)
 {
-    ui_->setupUi(this);
-    Ui::opcije_raspored& u = *ui_;
-    Panel1 = u.Panel1;
-    PageControl = u.PageControl;
-    TabSheet1 = u.TabSheet1;
-    grupa_editor = u.grupa_editor;
-    prikaz_linija = u.prikaz_linija;
-    TabSheet2 = u.TabSheet2;
-    grupa_sub = u.grupa_sub;
-    prikaz_vremesub = u.prikaz_vremesub;
-    TabSheet3 = u.TabSheet3;
-    grupa_srt = u.grupa_srt;
-    prikaz_vremesrt = u.prikaz_vremesrt;
-    Panel2 = u.Panel2;
-    dugme_OK = u.dugme_OK;
-    dugme_cansel = u.dugme_cansel;
+    setupUi(this);
 
     setWindowTitle(QStringLiteral("Opcije"));
     QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

@@ -6,39 +6,18 @@
 
 #include "platforma/vidzeti/forma.h"
 
-#include <memory>
+#include "ui_opcije.h"
 
-class QCheckBox;
-class QFrame;
-class QGroupBox;
 class QKeyEvent;
-class QTabWidget;
-class dugme;
 
-namespace Ui {
-class opcije_raspored;
-}
-
-class Topcije : public forma {
+// The controls are the layout's own (Ui::opcije_raspored), under the names
+// it gives them: Panel1, PageControl, the three TabSheets with their group
+// and box (prikaz_linija, prikaz_vremesub, prikaz_vremesrt), Panel2 with
+// dugme_OK and dugme_cansel.
+class Topcije : public forma, public Ui::opcije_raspored {
 public:
     explicit Topcije(QWidget* parent = nullptr);
     ~Topcije() override;
-
-    // ---- controls ----------------------------------------------------------
-    QFrame* Panel1 = nullptr;
-    QTabWidget* PageControl = nullptr;
-    QWidget* TabSheet1 = nullptr;
-    QGroupBox* grupa_editor = nullptr;
-    QCheckBox* prikaz_linija = nullptr;
-    QWidget* TabSheet2 = nullptr;
-    QGroupBox* grupa_sub = nullptr;
-    QCheckBox* prikaz_vremesub = nullptr;
-    QWidget* TabSheet3 = nullptr;
-    QGroupBox* grupa_srt = nullptr;
-    QCheckBox* prikaz_vremesrt = nullptr;
-    QFrame* Panel2 = nullptr;
-    dugme* dugme_OK = nullptr;
-    dugme* dugme_cansel = nullptr;
 
     // ---- events ------------------------------------------------------------
     // Each time the dialog becomes active: the boxes show the record again,
@@ -54,7 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    std::unique_ptr<Ui::opcije_raspored> ui_;
     bool vec_prikazan_ = false;
 };
 
