@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 constexpr double ms_u_danu = 86400000.0;
@@ -69,10 +70,17 @@ std::int32_t ceo_broj(std::string_view t)
     return static_cast<std::int32_t>(minus ? -v : v);
 }
 
-void dve_cifre(std::string& s, std::int64_t v)
+void dve_cifre(char* z, std::int64_t v)
 {
-    s += static_cast<char>('0' + v / 10);
-    s += static_cast<char>('0' + v % 10);
+    z[0] = static_cast<char>('0' + v / 10);
+    z[1] = static_cast<char>('0' + v % 10);
+}
+
+void tri_cifre(char* z, std::int32_t v)
+{
+    z[0] = static_cast<char>('0' + v / 100);
+    z[1] = static_cast<char>('0' + v / 10 % 10);
+    z[2] = static_cast<char>('0' + v % 10);
 }
 }  // namespace
 
@@ -105,19 +113,10 @@ std::string srt_u_zapis(std::string_view prikaz)
 // the time failure is the one the user sees.
 Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis)
 {
-    // Nine digits within range: the common case, read straight away with
-    // the same result the general path gives.
-    if (zapis.size() == 9) {
-        int c[9];
-        bool sve = true;
-        for (int i = 0; i < 9; ++i) {
-            sve = sve && cifra(zapis[static_cast<std::size_t>(i)]);
-            c[i] = zapis[static_cast<std::size_t>(i)] - '0';
-        }
-        int h = c[0] * 10 + c[1], m = c[2] * 10 + c[3], sek = c[4] * 10 + c[5];
-        if (sve && h <= 23 && m <= 59 && sek <= 59)
-            return Tsrt_vreme{(h * 3600000.0 + m * 60000.0 + sek * 1000.0) / ms_u_danu, c[6] * 100 + c[7] * 10 + c[8]};
-    }
+    // The common case, read with integers; the value is the same day
+    // fraction the general path computes.
+    if (std::int32_t ms = srt_zapis_u_ms(zapis); ms >= 0)
+        return Tsrt_vreme{(ms - ms % 1000) / ms_u_danu, ms % 1000};
     std::string d = srt_u_prikaz(zapis);
     Tsrt_vreme v;
     v.vreme = dan_iz_teksta(deo(d, 0, 8));
@@ -173,16 +172,42 @@ std::string srt_dan_u_tekst(double vreme)
 {
     // nearbyint in the default rounding mode rounds halves to even.
     double x = std::fabs(std::nearbyint(vreme * ms_u_danu));
-    x = std::fmod(x, ms_u_danu);
-    if (!(x >= 0.0))  // NaN or infinity: no time of day, show midnight
-        x = 0.0;
-    std::int64_t n = static_cast<std::int64_t>(x);
-    std::string t;
-    t.reserve(8);
-    dve_cifre(t, n / 3600000);
-    t += ':';
-    dve_cifre(t, (n / 60000) % 60);
-    t += ':';
-    dve_cifre(t, (n / 1000) % 60);
+    std::int64_t n = 0;
+    if (x < 9.0e18)  // a whole number within range: the remainder is exact in integers
+        n = static_cast<std::int64_t>(x) % 86400000;
+    else if (x >= 0.0 && x <= std::numeric_limits<double>::max())
+        n = static_cast<std::int64_t>(std::fmod(x, ms_u_danu));
+    // else NaN or infinity: no time of day, show midnight
+    std::string t(8, ':');
+    dve_cifre(t.data(), n / 3600000);
+    dve_cifre(t.data() + 3, (n / 60000) % 60);
+    dve_cifre(t.data() + 6, (n / 1000) % 60);
     return t;
+}
+
+std::int32_t srt_zapis_u_ms(std::string_view zapis)
+{
+    if (zapis.size() != 9)
+        return -1;
+    auto c = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(zapis[i])) - unsigned{'0'}; };
+    const unsigned c0 = c(0), c1 = c(1), c2 = c(2), c3 = c(3), c4 = c(4), c5 = c(5), c6 = c(6), c7 = c(7), c8 = c(8);
+    // One test for all nine, no branch per character.
+    if ((c0 > 9) | (c1 > 9) | (c2 > 9) | (c3 > 9) | (c4 > 9) | (c5 > 9) | (c6 > 9) | (c7 > 9) | (c8 > 9))
+        return -1;
+    const unsigned h = c0 * 10 + c1, m = c2 * 10 + c3, s = c4 * 10 + c5;
+    if ((h > 23) | (m > 59) | (s > 59))
+        return -1;
+    return static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 1000 + c6 * 100 + c7 * 10 + c8);
+}
+
+void srt_ms_u_prikaz(std::int32_t ms, char* d)
+{
+    const std::int32_t s = ms / 1000;
+    dve_cifre(d, s / 3600);
+    d[2] = ':';
+    dve_cifre(d + 3, s / 60 % 60);
+    d[5] = ':';
+    dve_cifre(d + 6, s % 60);
+    d[8] = ',';
+    tri_cifre(d + 9, ms % 1000);
 }

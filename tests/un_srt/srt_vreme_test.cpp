@@ -1,15 +1,20 @@
 #include "platforma/greske.h"
 #include "pomoc/dokument.h"
 #include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr double sekunda = 1.0 / 86400.0;
@@ -250,6 +255,138 @@ TEST_F(VremeULokalu, TekstVremenaNeZavisiOdLokala)
     EXPECT_EQ(srt_prikaz_u_vreme("00:00:00,042").milisekunde, 42);
     EXPECT_EQ(poruka([] { srt_prikaz_u_vreme("24:00:00,000"); }), "'24:00:00' is not a valid time");
     EXPECT_EQ(poruka([] { srt_prikaz_u_vreme("00:00:00,1.2"); }), "'1.2' is not a valid integer value");
+}
+
+// ---- integer conversions against the day-fraction operations ---------------
+
+// The day-fraction operations as they were before the integer paths: the
+// reference the integer conversions must agree with, byte for byte.
+std::string referenca_dan_u_tekst(double vreme)
+{
+    double x = std::fabs(std::nearbyint(vreme * 86400000.0));
+    x = std::fmod(x, 86400000.0);
+    if (!(x >= 0.0))
+        x = 0.0;
+    auto n = static_cast<std::int64_t>(x);
+    char t[9];
+    std::snprintf(t, sizeof t, "%02d:%02d:%02d", static_cast<int>(n / 3600000), static_cast<int>(n / 60000 % 60),
+                  static_cast<int>(n / 1000 % 60));
+    return t;
+}
+
+// Nine digits with hours, minutes and seconds in range: what the old
+// conversion read straight away, as a day fraction and milliseconds.
+bool referenca_kanonski(std::string_view z, Tsrt_vreme& v)
+{
+    if (z.size() != 9)
+        return false;
+    for (char c : z)
+        if (c < '0' || c > '9')
+            return false;
+    int h = (z[0] - '0') * 10 + (z[1] - '0'), m = (z[2] - '0') * 10 + (z[3] - '0'), s = (z[4] - '0') * 10 + (z[5] - '0');
+    if (h > 23 || m > 59 || s > 59)
+        return false;
+    v = Tsrt_vreme{(h * 3600000.0 + m * 60000.0 + s * 1000.0) / 86400000.0,
+                   (z[6] - '0') * 100 + (z[7] - '0') * 10 + (z[8] - '0')};
+    return true;
+}
+
+// The text the file writer gave a time: time of day, ",", milliseconds.
+std::string referenca_prikaz(Tsrt_vreme v)
+{
+    return referenca_dan_u_tekst(v.vreme) + "," + u_tekst_nule(v.milisekunde, 3);
+}
+
+// One compact form against the reference: the integer path takes exactly the
+// canonical forms, and for those gives the reference's value and texts.
+void uporedi_sa_referencom(const std::string& z)
+{
+    Tsrt_vreme ref;
+    const bool kanonski = referenca_kanonski(z, ref);
+    const std::int32_t ms = srt_zapis_u_ms(z);
+    ASSERT_EQ(ms >= 0, kanonski) << '"' << z << '"';
+    if (!kanonski) {
+        ASSERT_EQ(ms, -1) << '"' << z << '"';
+        return;
+    }
+    Tsrt_vreme v = srt_zapis_u_vreme(z);
+    ASSERT_EQ(v.vreme, ref.vreme) << z;
+    ASSERT_EQ(v.milisekunde, ref.milisekunde) << z;
+    ASSERT_EQ(ms, (ms / 1000) * 1000 + ref.milisekunde);
+    char prikaz[12];
+    srt_ms_u_prikaz(ms, prikaz);
+    const std::string ref_prikaz = referenca_prikaz(ref);
+    ASSERT_EQ(srt_u_zapis(ref_prikaz), z);  // a canonical form is its own encoding
+    ASSERT_EQ(std::string(prikaz, 12), ref_prikaz) << z;
+    ASSERT_EQ(std::string(prikaz, 12), srt_u_prikaz(z)) << z;  // the writer's copy with separators
+    ASSERT_EQ(srt_vreme_u_zapis(v), z);
+    ASSERT_EQ(srt_dan_u_tekst(v.vreme), referenca_dan_u_tekst(v.vreme)) << z;
+}
+
+std::string zapis_od(int sekunda_dana, int ms)
+{
+    char z[10];
+    std::snprintf(z, sizeof z, "%02d%02d%02d%03d", sekunda_dana / 3600, sekunda_dana / 60 % 60, sekunda_dana % 60, ms);
+    return std::string(z, 9);
+}
+
+TEST(VremeSrtCeli, CeoDanKaoDeoDana)
+{
+    // Every second of the day, and every millisecond value several times over.
+    for (int s = 0; s < 86400; ++s)
+        for (int ms : {s % 1000, 999 - s % 1000, s * 7 % 1000})
+            uporedi_sa_referencom(zapis_od(s, ms));
+}
+
+TEST(VremeSrtCeli, NeprijateljskiZapisiIduOpstimPutem)
+{
+    const char znakovi[] = {'0', '1', '2', '3', '4', '5', '6', '9', ' ', '+', '-', ':', ',', 'x', '/', ';',
+                            '\0', '\xFF', '\x80', '\t'};
+    // every position of canonical and boundary forms replaced by every hostile character
+    for (const char* osnova : {"000000000", "235959999", "240000000", "006000000", "000060000", "199999999"}) {
+        uporedi_sa_referencom(osnova);
+        for (std::size_t i = 0; i < 9; ++i)
+            for (char c : znakovi) {
+                std::string z = osnova;
+                z[i] = c;
+                uporedi_sa_referencom(z);
+            }
+    }
+    // random texts of every length around nine
+    std::mt19937 g(7);
+    for (int i = 0; i < 200000; ++i) {
+        std::string z(g() % 12, '0');
+        for (char& c : z)
+            c = g() % 3 ? static_cast<char>('0' + g() % 10) : znakovi[g() % sizeof znakovi];
+        uporedi_sa_referencom(z);
+    }
+    // and the general conversion still reads the forms the integer path leaves to it
+    EXPECT_EQ(srt_zapis_u_ms(" 10203004"), -1);
+    EXPECT_EQ(srt_vreme_u_zapis(srt_zapis_u_vreme(" 10203004")), "010203004");
+    EXPECT_EQ(srt_zapis_u_ms("000000+42"), -1);
+    EXPECT_EQ(srt_vreme_u_prikaz(srt_zapis_u_vreme("000000+42")), "00:00:00,042");
+}
+
+TEST(VremeSrtCeli, DanUTekstKaoReferenca)
+{
+    // whole and broken day fractions, negative values, many days, extremes
+    std::mt19937_64 g(11);
+    std::vector<double> vrednosti = {0.0, -0.0, 1.0, -1.0, 0.5, 1e15, -1e15, 1e300, -1e300, 1e19, 9.2e18, 9.3e18,
+                                     std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                                     std::numeric_limits<double>::denorm_min(),
+                                     std::numeric_limits<double>::infinity(),
+                                     -std::numeric_limits<double>::infinity(),
+                                     std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 100000; ++i) {
+        vrednosti.push_back(static_cast<double>(static_cast<std::int64_t>(g() % 2000000000) - 1000000000) / 86400000.0);
+        vrednosti.push_back((static_cast<double>(g() % 172800) - 86400) * sekunda + (g() % 3 - 1) * 0.5 / 86400000.0);
+        double d;
+        std::uint64_t b = g();
+        std::memcpy(&d, &b, sizeof d);
+        vrednosti.push_back(d);
+    }
+    for (double v : vrednosti)
+        ASSERT_EQ(srt_dan_u_tekst(v), referenca_dan_u_tekst(v)) << v;
 }
 
 struct slucaj_procenta {
