@@ -47,6 +47,17 @@ greska_fajla greska_fajla::pisanje()
     return greska_fajla("Stream write error");
 }
 
+greska_fajla greska_fajla::nul_bajt(unsigned long long mesto)
+{
+    return greska_fajla("Datoteka ima NUL bajt na mestu " + std::to_string(mesto) +
+                        " (brojeci od 0), a iza njega jos podataka: otvaraju se samo tekstovi bez NUL bajtova");
+}
+
+greska_fajla greska_fajla::nije_8_bitni(std::string_view kod)
+{
+    return greska_fajla("Datoteka je u " + std::string(kod) + " kodu: otvaraju se samo 8-bitni tekstovi");
+}
+
 greska_ui greska_ui::za_kod(int kod)
 {
     switch (kod) {

@@ -42,6 +42,9 @@ public:
     static greska_fajla ne_otvara(std::string_view ime);   // Cannot open file %s
     static greska_fajla ne_kreira(std::string_view ime);   // Cannot create file %s
     static greska_fajla pisanje();                         // Stream write error
+    // A document's file that is no 8-bit text (see platforma/citanje.h).
+    static greska_fajla nul_bajt(unsigned long long mesto);
+    static greska_fajla nije_8_bitni(std::string_view kod);  // "UTF-16", "UTF-32"
 };
 
 // Record-file I/O errors, carrying a code (2, 3, 4, 5, 100, 101 or the

@@ -1,14 +1,20 @@
-// The SRT file reader and writer. The whole file passes through memo_srt1,
-// one entry's text lines through memo_srt2; deleting the first line of a
-// buffer only moves a cursor, so reading stays linear in the file's size.
+// The SRT file reader and writer. The reader goes through the file in
+// pieces and builds each entry as soon as its lines have passed; the writer
+// formats each entry straight from its entry line into the output. Neither
+// holds the whole file: memo_srt1, the whole file's buffer, is left empty,
+// and memo_srt2 ends holding the last entry's text lines, as it would after
+// going through both buffers line by line.
+#include "platforma/citanje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
+#include <charconv>
 #include <cstring>
 #include <string>
+#include <vector>
 
 int zaokruzen_procenat(long long deo, long long celo)
 {
@@ -24,12 +30,6 @@ int zaokruzen_procenat(long long deo, long long celo)
 }
 
 namespace {
-// The file's bytes are not kept once the entries are made of them.
-struct oslobodi_bafer {
-    tekst_linije& b;
-    ~oslobodi_bafer() { b.isprazni(); }
-};
-
 // Ends the entry list's batch fill however the reader leaves, so a view of
 // the list always sees the entries that were read.
 struct punjenje {
@@ -39,135 +39,242 @@ struct punjenje {
     punjenje(const punjenje&) = delete;
     punjenje& operator=(const punjenje&) = delete;
 };
+
+// The reader's buffer of lines, without holding it: the file's lines, then
+// one empty line, or two when the text is empty or ends with a line break.
+// `prva` is the buffer's first line; `dalje` deletes it.
+class bafer_linija {
+public:
+    bafer_linija(ulazni_fajl& fajl, const tekst_fajla& t)
+        : citac_(fajl, t.kraj), iz_fajla_(static_cast<long long>(t.linija)),
+          ukupno_(iz_fajla_ + (t.prelom_na_kraju ? 2 : 1))
+    {
+        ucitaj_prvu();
+    }
+    long long ukupno() const { return ukupno_; }
+    long long ostalo() const { return ukupno_ - obrisano_; }
+    std::string_view prva() const { return prva_; }
+    void dalje()
+    {
+        ++obrisano_;
+        ucitaj_prvu();
+    }
+
+private:
+    // Past the file's lines, and of an empty buffer, the first line reads
+    // as an empty line. A file cut since it was counted ends early.
+    void ucitaj_prvu()
+    {
+        prva_ = {};
+        if (obrisano_ < iz_fajla_ && !citac_.sledeca(prva_))
+            iz_fajla_ = obrisano_;
+    }
+
+    citac_linija citac_;
+    long long iz_fajla_;
+    long long ukupno_;
+    long long obrisano_ = 0;
+    std::string_view prva_;
+};
+
+// Positions 1-12 and 18-29 of a time line, each in compact form: the first
+// 19 characters of the entry line. False when either is no canonical form;
+// the general conversions then decide.
+bool kanonska_vremena(std::string_view t, char* red)
+{
+    if (t.size() < 29)
+        return false;
+    static constexpr std::size_t mesta[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+    for (std::size_t i = 0; i < 9; ++i) {
+        red[i] = t[mesta[i]];
+        red[10 + i] = t[17 + mesta[i]];
+    }
+    red[9] = '-';
+    return srt_zapis_u_ms(std::string_view(red, 9)) >= 0 && srt_zapis_u_ms(std::string_view(red + 10, 9)) >= 0;
+}
+
+// The text lines of the entry being read: in the entry line after its
+// times, joined by "|", each line's length kept.
+void u_memo(tekst_linije& memo, std::string_view red, std::size_t od, const std::vector<std::uint32_t>& duzine)
+{
+    memo.isprazni();
+    for (std::uint32_t d : duzine) {
+        memo.dodaj(red.substr(od, d));
+        od += d + 1;
+    }
+}
 }  // namespace
 
 void srt_ucitaj_fajl(const std::string& ime_fajla)
 {
     Tkontrole_editora& k = kontrole();
-    tekst_linije& buf = k.memo_srt1;
-    tekst_linije& tekst = k.memo_srt2;
-
-    std::string bajtovi = procitaj_fajl(ime_fajla);
-    std::string_view sadrzaj(bajtovi);
-    sadrzaj = sadrzaj.substr(0, sadrzaj.find('\0'));
-    bool prelom_na_kraju = sadrzaj.empty() || sadrzaj.back() == '\r' || sadrzaj.back() == '\n';
-    const std::size_t velicina = sadrzaj.size();
-    buf.postavi_bajtove(std::move(bajtovi));
-    oslobodi_bafer oslobodi{buf};
-    // The buffer always ends with at least one empty line.
-    buf.dodaj("");
-    if (prelom_na_kraju)
-        buf.dodaj("");
+    ulazni_fajl fajl(ime_fajla);
+    const tekst_fajla t = pregledaj_tekst(fajl);
+    k.memo_srt1.isprazni();
+    bafer_linija buf(fajl, t);
 
     k.linije.isprazni();
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
-    k.linije.rezervisi(static_cast<std::size_t>(buf.broj()) / 4, velicina);
-    const long long c0 = buf.broj();
-    std::string s, red;  // kept across entries: no allocation per entry
-    {
+    k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
+    const long long c0 = buf.ukupno();
+    std::string red;                     // the entry line being built; kept across entries
+    std::vector<std::uint32_t> duzine;   // lengths of its text lines
+    red.reserve(najduza_stavka + 1);
+    bool prvi = true;
+    std::size_t duz_vremena = 0;            // characters of its times
+    try {
         punjenje p(k.linije);
         for (;;) {
-            while (buf.broj() > 0 && buf.pogled(0).empty())
-                buf.obrisi(0);
-            if (buf.broj() == 0)
+            while (buf.ostalo() > 0 && buf.prva().empty())
+                buf.dalje();
+            if (buf.ostalo() == 0)
                 break;  // no non-empty line at all
 
-            tekst.isprazni();
-            buf.obrisi(0);  // the number line, never read
+            duzine.clear();
+            buf.dalje();  // the number line, never read
 
-            std::string_view t = buf.pogled(0);
-            s.assign(srt_u_zapis(deo(t, 0, 12)));
-            s += '-';
-            s += srt_u_zapis(deo(t, 17, 12));
-            Tsrt_red vremena = srt_procitaj_red(s);
-            buf.obrisi(0);
-
-            while (!buf.pogled(0).empty() && buf.broj() > 1) {
-                tekst.dodaj(buf.pogled(0));
-                buf.obrisi(0);
+            if (prvi) {
+                k.memo_linija.isprazni();  // as the decode of the entry's times leaves it
+                prvi = false;
             }
-            while (buf.pogled(0).empty() && buf.broj() > 1)
-                buf.obrisi(0);
+            red.resize(20);
+            if (kanonska_vremena(buf.prva(), red.data())) {
+                red[19] = '-';
+            } else {
+                std::string_view v = buf.prva();
+                std::string s = srt_u_zapis(deo(v, 0, 12));
+                s += '-';
+                s += srt_u_zapis(deo(v, 17, 12));
+                Tsrt_red vremena = srt_procitaj_red(s);
+                red.assign(srt_vreme_u_zapis(vremena.pocetak));
+                red += '-';
+                red += srt_vreme_u_zapis(vremena.kraj);
+                red += '-';
+            }
+            duz_vremena = red.size();
+            buf.dalje();
 
-            try {
-                srt_napisi_red_u(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj}, red);
-            } catch (const greska_duzine&) {
-                // Say which entry; a text line is read back cut at 4096
-                // characters, so the encoder's own count could mislead.
+            while (!buf.prva().empty() && buf.ostalo() > 1) {
+                if (!duzine.empty())
+                    red += '|';
+                red += buf.prva();
+                duzine.push_back(static_cast<std::uint32_t>(buf.prva().size()));
+                buf.dalje();
+            }
+            while (buf.prva().empty() && buf.ostalo() > 1)
+                buf.dalje();
+
+            // Say which entry; a text line is read back cut at 4096
+            // characters, so a count could mislead.
+            if (red.size() > najduza_stavka)
                 throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
                                     " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
-            }
             k.linije.dodaj_pri_punjenju(red);
-            postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
-            if (buf.broj() < 3)
+            postavi_progres(zaokruzen_procenat(c0 - buf.ostalo(), c0));
+            if (buf.ostalo() < 3)
                 break;
         }
+    } catch (...) {
+        u_memo(k.memo_srt2, red, duz_vremena, duzine);
+        throw;
     }
+    if (!prvi)
+        u_memo(k.memo_srt2, red, duz_vremena, duzine);
     k.lista_pozicijasrt.dodaj_brojeve(1, k.linije.broj());
 }
 
+namespace {
+// An entry line's time at `od` as HH:MM:SS,mmm. A canonical compact form is
+// copied with separators; any other goes through the general conversions,
+// as every time once did.
+void dodaj_vreme(std::string& izlaz, std::string_view red, std::size_t od)
+{
+    std::string_view z = deo(red, od, 9);
+    if (std::int32_t ms = srt_zapis_u_ms(z); ms >= 0) {
+        char d[12];
+        srt_ms_u_prikaz(ms, d);
+        izlaz.append(d, 12);
+        return;
+    }
+    Tsrt_vreme v = srt_zapis_u_vreme(z);
+    izlaz += srt_dan_u_tekst(v.vreme);
+    izlaz += ',';
+    izlaz += u_tekst_nule(v.milisekunde, 3);
+}
+
+void proveri_vreme(std::string_view z)
+{
+    if (srt_zapis_u_ms(z) < 0)
+        srt_zapis_u_vreme(z);
+}
+}  // namespace
+
 // Every entry is checked first, so that a line with a bad time stops the
-// writer before the file is touched. The file is then built in memo_srt1
-// piece by piece and handed on as it grows: a million entries never stand
-// in memory twice, and the old file is only replaced once all is written.
+// writer before the file is touched. Each entry is then formatted straight
+// into a buffer that is handed on every megabyte; the old file is only
+// replaced once all is written.
+//
+// The text lines written are those of the entry's decode. An empty text line
+// would end the entry in the file: the rest of its text would be read back
+// as the next entry's number and time lines, and the file would no longer
+// open. It carries no character, so it is left out; what is written is
+// therefore every non-empty piece of the text between the "|".
 void srt_zapamti_fajl(const std::string& ime_fajla)
 {
     Tkontrole_editora& k = kontrole();
-    tekst_linije& buf = k.memo_srt1;
-    tekst_linije& tekst = k.memo_srt2;
-
     const int n = k.linije.broj();
-    for (int a = 1; a <= n; ++a) {
-        std::string_view red = k.linije.pogled(a - 1);
-        srt_zapis_u_vreme(deo(red, 0, 9));
-        srt_zapis_u_vreme(deo(red, 10, 9));
+    for (int a = 0; a < n; ++a) {
+        std::string_view red = k.linije.pogled(a);
+        proveri_vreme(deo(red, 0, 9));
+        proveri_vreme(deo(red, 10, 9));
     }
 
-    buf.isprazni();
+    k.memo_srt1.isprazni();
     izlazni_fajl fajl(ime_fajla);
-    constexpr std::size_t komad = 1u << 20;
-    std::size_t u_baferu = 0;
-    auto predaj = [&](bool sve) {
-        int ostaje = sve ? 0 : 1;  // the last line may still be the separator to drop
-        for (int i = 0; i + ostaje < buf.broj(); ++i) {
-            fajl.pisi(buf.pogled(i));
-            fajl.pisi("\r\n");
-        }
-        std::string poslednja = ostaje ? buf.linija(buf.broj() - 1) : std::string();
-        buf.isprazni();
-        if (ostaje)
-            buf.dodaj(poslednja);
-        u_baferu = 0;
+    constexpr std::size_t komad = std::size_t{1} << 20;
+    std::string izlaz;
+    izlaz.reserve(komad + 4 * najduza_stavka);
+    int a = 1;
+    // The decoded lines of the entry written last stay in memo_srt2 (and in
+    // memo_linija), as when every entry went through them.
+    auto zapamti_tekst = [&] {
+        if (a >= 1 && a <= n)
+            k.memo_srt2.dodeli(*srt_procitaj_red(k.linije.pogled(a - 1)).tekst);
     };
-    for (int a = 1; a <= n; ++a) {
-        buf.dodaj(u_tekst(a));
-        Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1));
-        std::string vreme = srt_dan_u_tekst(r.pocetak.vreme);
-        vreme += ',';
-        vreme += u_tekst_nule(r.pocetak.milisekunde, 3);
-        vreme += " --> ";
-        vreme += srt_dan_u_tekst(r.kraj.vreme);
-        vreme += ',';
-        vreme += u_tekst_nule(r.kraj.milisekunde, 3);
-        buf.dodaj(vreme);
-        tekst.dodeli(*r.tekst);
-        // An empty text line would end the entry in the file: the rest of
-        // its text would be read back as the next entry's number and time
-        // lines, and the file would no longer open. It carries no character,
-        // so it is left out.
-        for (int i = 0; i < tekst.broj(); ++i) {
-            if (tekst.pogled(i).empty())
-                continue;
-            buf.dodaj(tekst.pogled(i));
-            u_baferu += tekst.pogled(i).size();
+    try {
+        for (; a <= n; ++a) {
+            std::string_view red = k.linije.pogled(a - 1);
+            if (a > 1)
+                izlaz += "\r\n";  // the empty line between two entries
+            char broj[16];
+            izlaz.append(broj, static_cast<std::size_t>(std::to_chars(broj, broj + sizeof broj, a).ptr - broj));
+            izlaz += "\r\n";
+            dodaj_vreme(izlaz, red, 0);
+            izlaz += " --> ";
+            dodaj_vreme(izlaz, red, 10);
+            izlaz += "\r\n";
+            std::string_view tekst = deo(red, 20, std::string_view::npos);
+            while (!tekst.empty()) {
+                std::size_t crta = tekst.find('|');
+                std::string_view linija = tekst.substr(0, crta);
+                if (!linija.empty()) {
+                    izlaz += linija;
+                    izlaz += "\r\n";
+                }
+                tekst.remove_prefix(crta == std::string_view::npos ? tekst.size() : crta + 1);
+            }
+            postavi_progres(zaokruzen_procenat(a, n));
+            if (izlaz.size() >= komad) {
+                fajl.pisi(izlaz);
+                izlaz.clear();
+            }
         }
-        buf.dodaj("");
-        u_baferu += vreme.size() + 16;
-        postavi_progres(zaokruzen_procenat(a, n));
-        if (u_baferu >= komad)
-            predaj(false);
+        a = n;
+        zapamti_tekst();
+        fajl.pisi(izlaz);
+        fajl.zavrsi();
+    } catch (const greska&) {
+        zapamti_tekst();
+        throw;
     }
-    buf.obrisi(buf.broj() - 1);  // no separator after the last entry
-    predaj(true);
-    fajl.zavrsi();
 }

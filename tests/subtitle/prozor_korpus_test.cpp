@@ -67,18 +67,47 @@ std::string srt_sa_tekstom(int linija, std::size_t duzina)
 
 constexpr std::size_t mb50 = 50u << 20;
 
+// 8-bit text in UTF-16 or UTF-32 (every byte one character), with or
+// without its byte-order mark.
+std::string u_utf(std::string_view tekst, int sirina, bool big_endian, bool oznaka)
+{
+    std::string s;
+    auto znak = [&](unsigned z) {
+        for (int i = 0; i < sirina; ++i) {
+            int bajt = big_endian ? sirina - 1 - i : i;
+            s += static_cast<char>((z >> (8 * bajt)) & 0xFF);
+        }
+    };
+    if (oznaka)
+        znak(0xFEFF);
+    for (char c : tekst)
+        znak(static_cast<unsigned char>(c));
+    return s;
+}
+
+const char* const utf16 = "Datoteka je u UTF-16 kodu: otvaraju se samo 8-bitni tekstovi.";
+const char* const utf32 = "Datoteka je u UTF-32 kodu: otvaraju se samo 8-bitni tekstovi.";
+const char* const nul_na_mestu_0 =
+    "Datoteka ima NUL bajt na mestu 0 (brojeci od 0), a iza njega jos podataka: otvaraju se samo tekstovi bez NUL "
+    "bajtova.";
+
 const slucaj_korpusa slucajevi[] = {
     // ---- SRT ---------------------------------------------------------------
-    {"srt_nul_na_pocetku", "nul_na_pocetku.srt", {}, 0},
+    // Text after a NUL would be lost: the file is refused.
+    {"srt_nul_na_pocetku", "nul_na_pocetku.srt", {}, greska_, nul_na_mestu_0},
+    {"srt_nul_kao_dopuna", "dopuna.srt", [] { return std::string(tri_srt) + std::string(300, '\0'); }, 3},
     {"srt_samo_cr", "samo_cr.srt", {}, 0},
     {"srt_cr_prelomi", "cr_prelomi.srt", {}, 3},
     {"srt_bom_utf8", "bom_utf8.srt", {}, 3},
-    {"srt_bom_utf16le", "bom_utf16le.srt", {}, 3},
-    {"srt_bom_utf16be", "bom_utf16be.srt", {}, 3},
-    // A whole UTF-16 file: its second byte is a NUL, which ends the text
-    // after the first number line.
-    {"srt_utf16le", "utf16le.srt", {}, greska_, "'-::,' is not a valid time."},
-    {"srt_utf16be", "utf16be.srt", {}, greska_, "'-::,' is not a valid time."},
+    // A mark of UTF-16 or UTF-32, or their pattern of NULs, names the code.
+    {"srt_bom_utf16le", "bom_utf16le.srt", {}, greska_, utf16},
+    {"srt_bom_utf16be", "bom_utf16be.srt", {}, greska_, utf16},
+    {"srt_utf16le", "utf16le.srt", {}, greska_, utf16},
+    {"srt_utf16be", "utf16be.srt", {}, greska_, utf16},
+    {"srt_utf16le_bez_oznake", "utf16le_bez.srt", [] { return u_utf(tri_srt, 2, false, false); }, greska_, utf16},
+    {"srt_utf16be_bez_oznake", "utf16be_bez.srt", [] { return u_utf(tri_srt, 2, true, false); }, greska_, utf16},
+    {"srt_utf32le", "utf32le.srt", [] { return u_utf(tri_srt, 4, false, true); }, greska_, utf32},
+    {"srt_utf32be_bez_oznake", "utf32be.srt", [] { return u_utf(tri_srt, 4, true, false); }, greska_, utf32},
     {"srt_samo_brojevi", "samo_brojevi.srt", {}, greska_, "'2-::,' is not a valid time."},
     {"srt_krnje_vreme_kraj", "krnje_vreme_kraj.srt", {}, greska_, "'00:00:0,' is not a valid time."},
     // The start's text is joined to the end's before it is decoded.
@@ -111,20 +140,25 @@ const slucaj_korpusa slucajevi[] = {
      "Unos 1 datoteke je predugacak: red unosa bi imao vise od 4095 znakova."},
 
     // ---- SUB ---------------------------------------------------------------
-    {"sub_nul_na_pocetku", "nul_na_pocetku.sub", {}, 0},
+    {"sub_nul_na_pocetku", "nul_na_pocetku.sub", {}, greska_, nul_na_mestu_0},
+    {"sub_nul_kao_dopuna", "dopuna.sub", [] { return std::string(tri_sub) + std::string(300, '\0'); }, 3},
     {"sub_samo_cr", "samo_cr.sub", {}, 64},
     {"sub_cr_prelomi", "cr_prelomi.sub", {}, 3},
     {"sub_bom_utf8", "bom_utf8.sub", {}, 3},
-    {"sub_bom_utf16le", "bom_utf16le.sub", {}, 3},
-    {"sub_bom_utf16be", "bom_utf16be.sub", {}, 3},
-    {"sub_utf16le", "utf16le.sub", {}, 1},
-    {"sub_utf16be", "utf16be.sub", {}, 1},
+    {"sub_bom_utf16le", "bom_utf16le.sub", {}, greska_, utf16},
+    {"sub_bom_utf16be", "bom_utf16be.sub", {}, greska_, utf16},
+    {"sub_utf16le", "utf16le.sub", {}, greska_, utf16},
+    {"sub_utf16be", "utf16be.sub", {}, greska_, utf16},
+    {"sub_utf16le_bez_oznake", "utf16le_bez.sub", [] { return u_utf(tri_sub, 2, false, false); }, greska_, utf16},
+    {"sub_utf32be", "utf32be.sub", [] { return u_utf(tri_sub, 4, true, true); }, greska_, utf32},
+    {"sub_utf32le_bez_oznake", "utf32le.sub", [] { return u_utf(tri_sub, 4, false, false); }, greska_, utf32},
     {"sub_samo_brojevi", "samo_brojevi.sub", {}, 5},
     {"sub_frejmovi_20_cifara", "frejmovi_20_cifara.sub", {}, 2},
     {"sub_frejmovi_negativni", "frejmovi_negativni.sub", {}, 3},
     {"sub_frejmovi_heks", "frejmovi_heks.sub", {}, 3},
     {"sub_crte", "crte.sub", {}, 5},
-    {"sub_nasumicno", "nasumicno.sub", [] { return nasumicno(1u << 20, false); }, bilo_koliko},
+    // Random bytes hold NULs with more bytes after them.
+    {"sub_nasumicno", "nasumicno.sub", [] { return nasumicno(1u << 20, false); }, greska_},
     {"sub_nasumicno_bez_nule", "nasumicno_bez_nule.sub", [] { return nasumicno(1u << 20, true); }, bilo_koliko},
     {"sub_jedan_red_50mb", "jedan_red.sub", [] { return std::string(mb50, 'a'); }, greska_,
      "Red 1 datoteke je predugacak: 52428800 znakova, a najvise je 4095.", true},

@@ -103,7 +103,8 @@ const slucaj_citanja citanja[] = {
     {"samo_cr", "1\r" + t1 + "\rA\rB\r\r2\r" + t2 + "\rC", {z1 + "A|B", z2 + "C"}},
     {"samo_lf", "1\n" + t1 + "\nA\n\n2\n" + t2 + "\nC\n", {z1 + "A", z2 + "C"}},
     {"mesani_prelomi", "1\r\n" + t1 + "\nA\rB\n\r\n2\r" + t2 + "\r\nC", {z1 + "A|B", z2 + "C"}},
-    {"nul_zavrsava_tekst", "1\r\n" + t1 + "\r\nA\r\n\0\r\n2\r\n"s + t2 + "\r\nB\r\n", {z1 + "A"}},
+    {"nul_dopuna_na_kraju", "1\r\n" + t1 + "\r\nA\r\n" + std::string(5, '\0'), {z1 + "A"}},
+    {"nul_dopuna_sece_red", "1\r\n" + t1 + "\r\nAB\0\0"s, {z1 + "AB"}},
     {"crta_u_tekstu", "1\r\n" + t1 + "\r\nlevo|desno\r\n", {z1 + "levo|desno"}},
     {"unos_bez_teksta", "1\r\n" + t1 + "\r\n\r\n2\r\n" + t2 + "\r\nB\r\n", {z1, z2 + "B"}},
     {"linija_razmaka_je_tekst", "1\r\n" + t1 + "\r\n \r\nA\r\n", {z1 + " |A"}},
@@ -146,6 +147,11 @@ const slucaj_neuspeha neuspesi[] = {
     {"los_drugi_unos", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,0x0\r\nB\r\n",
      "'0x0' is not a valid integer value", {z1 + "A"}, {44}},  // 4 of 9
     {"samo_razmaci", "   ", "'-::,' is not a valid time", {}, {}},
+    // Bytes after a NUL would be lost: the file is refused before anything is read.
+    {"nul_pa_tekst", "1\r\n" + t1 + "\r\nA\r\n\0\r\n2\r\n"s + t2 + "\r\nB\r\n",
+     "Datoteka ima NUL bajt na mestu 37 (brojeci od 0), a iza njega jos podataka: otvaraju se samo tekstovi bez NUL "
+     "bajtova",
+     {}, {}},
     {"predugacak_unos", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n" + t2 + "\r\n" + std::string(3000, 'x') + "\r\n" +
                             std::string(3000, 'y') + "\r\n\r\n3\r\n" + t1 + "\r\nC\r\n",
      "Unos 2 datoteke je predugacak: red unosa bi imao vise od 4095 znakova", {z1 + "A"}, {29}},  // 4 of 14

@@ -1,0 +1,320 @@
+#include "platforma/citanje.h"
+
+#include "platforma/fajl.h"
+#include "platforma/greske.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+constexpr std::size_t velicina_komada = std::size_t{1} << 20;
+// The code of a file is judged by its first bytes.
+constexpr std::size_t uzorak = 4096;
+
+// The first CR or LF in [p, e), or e.
+const char* prelom(const char* p, const char* e)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    for (; e - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))))
+            return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    while (p < e && *p != '\r' && *p != '\n')
+        ++p;
+    return p;
+}
+
+// Line breaks that end in [p, e): every LF, and every CR that no LF
+// follows. A CR in the last byte is left to the caller, who knows the byte
+// after it.
+std::uint64_t broj_preloma(const char* p, const char* e)
+{
+    std::uint64_t n = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nula = _mm_setzero_si128();
+    while (e - p >= 17) {
+        // Byte counters of one lane overflow after 255 steps.
+        __m128i zbir = nula;
+        for (int k = 0; k < 255 && e - p >= 17; ++k, p += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i sledeci = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+            __m128i kraj = _mm_or_si128(_mm_cmpeq_epi8(v, lf),
+                                        _mm_andnot_si128(_mm_cmpeq_epi8(sledeci, lf), _mm_cmpeq_epi8(v, cr)));
+            zbir = _mm_sub_epi8(zbir, kraj);
+        }
+        __m128i s = _mm_sad_epu8(zbir, nula);
+        n += static_cast<std::uint64_t>(_mm_cvtsi128_si32(s)) +
+             static_cast<std::uint64_t>(_mm_cvtsi128_si32(_mm_srli_si128(s, 8)));
+    }
+#endif
+    for (; p < e; ++p)
+        if (*p == '\n' || (*p == '\r' && p + 1 < e && p[1] != '\n'))
+            ++n;
+    return n;
+}
+
+bool sve_nule(const char* p, std::size_t n)
+{
+    static const char nule[256] = {};
+    for (; n >= sizeof nule; p += sizeof nule, n -= sizeof nule)
+        if (std::memcmp(p, nule, sizeof nule) != 0)
+            return false;
+    return std::memcmp(p, nule, n) == 0;
+}
+
+// A byte-order mark of UTF-16 or UTF-32 at the start: the code's name.
+const char* kod_po_oznaci(std::string_view p)
+{
+    if (p.substr(0, 4) == std::string_view("\xFF\xFE\0\0", 4) || p.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4))
+        return "UTF-32";
+    if (p.substr(0, 2) == "\xFF\xFE" || p.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16";
+    return nullptr;
+}
+
+// Text in UTF-16 or UTF-32 without a mark shows itself by where its NUL
+// bytes stand: the high bytes of the common characters are zero, so NULs
+// gather at one place of every code unit. Anything else is no such code.
+const char* kod_po_nulama(std::string_view p)
+{
+    p = p.substr(0, uzorak);
+    std::size_t na[4] = {0, 0, 0, 0};
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (p[i] == '\0')
+            ++na[i % 4];
+    const std::size_t jedinica4 = p.size() / 4;
+    if (jedinica4 >= 2 && ((10 * (na[2] + na[3]) >= 18 * jedinica4 && 2 * na[0] <= jedinica4) ||
+                           (10 * (na[0] + na[1]) >= 18 * jedinica4 && 2 * na[3] <= jedinica4)))
+        return "UTF-32";
+    const std::size_t jedinica2 = p.size() / 2, parni = na[0] + na[2], neparni = na[1] + na[3];
+    const std::size_t vise = std::max(parni, neparni), manje = std::min(parni, neparni);
+    if (vise >= 2 && 4 * vise >= jedinica2 && 4 * manje <= vise)
+        return "UTF-16";
+    return nullptr;
+}
+
+[[noreturn]] void odbij_nul(std::string_view pocetak, std::uint64_t nul)
+{
+    if (const char* kod = kod_po_nulama(pocetak))
+        throw greska_fajla::nije_8_bitni(kod);
+    throw greska_fajla::nul_bajt(nul);
+}
+
+void proveri_oznaku(std::string_view pocetak)
+{
+    if (const char* kod = kod_po_oznaci(pocetak))
+        throw greska_fajla::nije_8_bitni(kod);
+}
+}  // namespace
+
+ulazni_fajl::ulazni_fajl(const std::string& ime) : ime_(ime)
+{
+    // Only a regular file is read: a named pipe would wait for a writer
+    // forever and a device such as /dev/zero never ends. Opening does not
+    // wait (O_NONBLOCK), so a pipe is refused at once; for a regular file
+    // the flag changes nothing.
+    // A NUL inside the name would make the system open a shorter name.
+    fd_ = ime.find('\0') == std::string::npos ? ::open(ime.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (fd_ < 0)
+        throw greska_fajla::ne_otvara(ime);
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        throw greska_fajla::ne_otvara(ime);
+    }
+    // What another process appends after this moment is not read: a file
+    // that keeps growing would otherwise keep the open going without end.
+    velicina_ = st.st_size > 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+ulazni_fajl::~ulazni_fajl()
+{
+    ::close(fd_);
+}
+
+std::size_t ulazni_fajl::procitaj(std::uint64_t od, char* u, std::size_t n)
+{
+    if (od >= velicina_)
+        return 0;
+    n = static_cast<std::size_t>(std::min<std::uint64_t>(n, velicina_ - od));
+    std::size_t procitano = 0;
+    while (procitano < n) {
+        ssize_t k = ::pread(fd_, u + procitano, n - procitano, static_cast<off_t>(od + procitano));
+        if (k < 0 && errno == EINTR)
+            continue;
+        if (k < 0)
+            throw greska_fajla::ne_otvara(ime_);
+        if (k == 0)
+            break;
+        procitano += static_cast<std::size_t>(k);
+    }
+    return procitano;
+}
+
+tekst_fajla pregledaj_tekst(ulazni_fajl& fajl)
+{
+    tekst_fajla t;
+    auto komad = std::make_unique<char[]>(velicina_komada);
+    std::string pocetak;
+    std::uint64_t od = 0, nul = 0;
+    bool ima_nul = false, cr_ceka = false;
+    char poslednji = '\n';
+    for (std::size_t n; (n = fajl.procitaj(od, komad.get(), velicina_komada)) > 0; od += n) {
+        const char* p = komad.get();
+        if (od == 0) {
+            pocetak.assign(p, std::min(n, uzorak));
+            proveri_oznaku(pocetak);
+        }
+        std::size_t tekst = n;
+        if (!ima_nul) {
+            if (const void* z = std::memchr(p, '\0', n)) {
+                tekst = static_cast<std::size_t>(static_cast<const char*>(z) - p);
+                ima_nul = true;
+                nul = od + tekst;
+            }
+            if (tekst > 0) {
+                // a CR that ended the piece before counts unless an LF follows
+                if (cr_ceka && p[0] != '\n')
+                    ++t.linija;
+                t.linija += broj_preloma(p, p + tekst);
+                poslednji = p[tekst - 1];
+                cr_ceka = poslednji == '\r';
+            }
+        } else {
+            tekst = 0;
+        }
+        if (ima_nul && !sve_nule(p + tekst, n - tekst))
+            odbij_nul(pocetak, nul);
+    }
+    if (cr_ceka)
+        ++t.linija;
+    t.kraj = ima_nul ? nul : od;
+    t.prelom_na_kraju = t.kraj == 0 || poslednji == '\r' || poslednji == '\n';
+    if (!t.prelom_na_kraju)
+        ++t.linija;  // the last line, without a break of its own
+    return t;
+}
+
+std::uint64_t kraj_teksta(std::string_view b)
+{
+    proveri_oznaku(b);
+    const void* z = std::memchr(b.data(), '\0', b.size());
+    if (!z)
+        return b.size();
+    const auto nul = static_cast<std::size_t>(static_cast<const char*>(z) - b.data());
+    if (!sve_nule(b.data() + nul, b.size() - nul))
+        odbij_nul(b, nul);
+    return nul;
+}
+
+std::string procitaj_tekst(const std::string& ime)
+{
+    std::string s = procitaj_fajl(ime);
+    s.resize(static_cast<std::size_t>(kraj_teksta(s)));
+    return s;
+}
+
+citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta)
+    : fajl_(fajl), kraj_(kraj_teksta), komad_(std::make_unique<char[]>(velicina_komada + 64))
+{
+    nastavak_.reserve(najvise_znakova);
+}
+
+citac_linija::~citac_linija() = default;
+
+bool citac_linija::dopuni()
+{
+    std::size_t n = 0;
+    if (procitano_ < kraj_)
+        n = fajl_.procitaj(procitano_, komad_.get(),
+                           static_cast<std::size_t>(std::min<std::uint64_t>(velicina_komada, kraj_ - procitano_)));
+    if (n == 0)
+        kraj_ = procitano_;  // the file was cut meanwhile: its text ends here
+    procitano_ += n;
+    p_ = komad_.get();
+    e_ = p_ + n;
+    std::memset(komad_.get() + n, 0, 64);
+    blok_ = ~std::size_t{0};
+    return n > 0;
+}
+
+std::uint64_t citac_linija::prelomi_bloka(const char* b)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+    std::uint64_t m = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+        auto bitovi = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        m |= static_cast<std::uint64_t>(bitovi) << (16 * i);
+    }
+    return m;
+#else
+    std::uint64_t m = 0;
+    for (int i = 0; i < 64; ++i)
+        if (b[i] == '\r' || b[i] == '\n')
+            m |= std::uint64_t{1} << i;
+    return m;
+#endif
+}
+
+void citac_linija::u_nastavak(const char* od, const char* do_)
+{
+    std::size_t mesta = najvise_znakova - nastavak_.size();
+    nastavak_.append(od, std::min(static_cast<std::size_t>(do_ - od), mesta));
+}
+
+bool citac_linija::sledeca_preko_kraja(std::string_view& linija)
+{
+    if (!ima_jos())
+        return false;
+    bool u_nastavku = false;
+    nastavak_.clear();
+    for (;;) {
+        if (p_ == e_ && !dopuni()) {
+            linija = nastavak_;  // the text ends inside the line
+            return true;
+        }
+        const char* b = prelom(p_, e_);
+        if (b == e_) {
+            u_nastavak(p_, e_);
+            p_ = e_;
+            u_nastavku = true;
+            continue;
+        }
+        if (u_nastavku) {
+            u_nastavak(p_, b);
+            linija = nastavak_;
+        } else {
+            linija = std::string_view(p_, std::min(static_cast<std::size_t>(b - p_), najvise_znakova));
+        }
+        p_ = b + 1;
+        if (*b == '\r') {
+            if (p_ == e_) {
+                // The LF that may follow is in the next piece, which takes
+                // this one's place: keep the line first.
+                if (!u_nastavku) {
+                    nastavak_.assign(linija);
+                    linija = nastavak_;
+                }
+                if (dopuni() && *p_ == '\n')
+                    ++p_;
+            } else if (*p_ == '\n') {
+                ++p_;
+            }
+        }
+        return true;
+    }
+}

@@ -1,0 +1,309 @@
+// The SRT reader and writer against models that go through the scratch
+// buffers line by line, as the format's steps describe: the whole file in
+// memo_srt1, one entry's text in memo_srt2. On hostile files and entry
+// lines the real ones must give the same entries, labels, bytes, progress,
+// failures and scratch lists.
+#include "pomoc/dokument.h"
+#include "pomoc/fajlovi.h"
+#include "subtitle/kontrole.h"
+#include "un_srt/un_srt.h"
+#include "un_str/un_str.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+using redovi_t = std::vector<std::string>;
+
+// Everything a reader or writer leaves that a caller can see.
+struct ishod {
+    redovi_t unosi, oznake, memo_srt1, memo_srt2, memo_linija;
+    std::vector<int> procenti;
+    std::string poruka = "(bez greske)";
+    std::string bajtovi;  // the file written
+
+    bool operator==(const ishod&) const = default;
+};
+
+void PrintTo(const ishod& i, std::ostream* os)
+{
+    *os << "poruka " << i.poruka << ", " << i.unosi.size() << " unosa, " << i.procenti.size() << " procenata, memo_srt2 "
+        << i.memo_srt2.size() << ", memo_linija " << i.memo_linija.size() << ", " << i.bajtovi.size() << " bajtova";
+}
+
+class ModelSrt : public DokumentTest {
+protected:
+    void SetUp() override
+    {
+        DokumentTest::SetUp();
+        postavi_uslugu_progresa([this](int p) { procenti_.push_back(p); });
+    }
+
+    // The scratch lists hold something beforehand, so that what a reader
+    // leaves in them shows.
+    void pocni(const std::vector<std::string>& unosi = {})
+    {
+        resetuj_dokument();
+        postavi_uslugu_progresa([this](int p) { procenti_.push_back(p); });
+        Tkontrole_editora& k = kontrole();
+        napuni_dokument(k.lista_pozicijasrt, unosi);
+        if (unosi.empty())
+            obrisi_liste();
+        for (tekst_linije* t : {&k.memo_srt1, &k.memo_srt2, &k.memo_linija})
+            t->postavi_tekst("staro\r\nstanje\r\n");
+        procenti_.clear();
+    }
+
+    ishod stanje(const std::string& poruka, const std::string& izlaz = "")
+    {
+        Tkontrole_editora& k = kontrole();
+        ishod i;
+        i.unosi = stavke(k.linije);
+        i.oznake = stavke(k.lista_pozicijasrt);
+        i.memo_srt1 = redovi(k.memo_srt1);
+        i.memo_srt2 = redovi(k.memo_srt2);
+        i.memo_linija = redovi(k.memo_linija);
+        i.procenti = procenti_;
+        i.poruka = poruka;
+        if (!izlaz.empty())
+            i.bajtovi = procitaj_bajtove(izlaz);
+        return i;
+    }
+
+    privremeni_folder folder;
+    std::vector<int> procenti_;
+};
+
+// ---- the models ------------------------------------------------------------
+
+// The reader's steps over memo_srt1 holding the whole file.
+void model_citanja(const std::string& ime)
+{
+    Tkontrole_editora& k = kontrole();
+    tekst_linije& buf = k.memo_srt1;
+    tekst_linije& tekst = k.memo_srt2;
+    std::string bajtovi = procitaj_bajtove(ime);
+    bajtovi.resize(bajtovi.find('\0') == std::string::npos ? bajtovi.size() : bajtovi.find('\0'));
+    bool prelom = bajtovi.empty() || bajtovi.back() == '\r' || bajtovi.back() == '\n';
+    buf.postavi_bajtove(std::move(bajtovi));
+    struct isprazni {
+        tekst_linije& b;
+        ~isprazni() { b.isprazni(); }
+    } na_kraju{buf};
+    buf.dodaj("");
+    if (prelom)
+        buf.dodaj("");
+    k.linije.isprazni();
+    const long long c0 = buf.broj();
+    for (;;) {
+        while (buf.broj() > 0 && buf.pogled(0).empty())
+            buf.obrisi(0);
+        if (buf.broj() == 0)
+            break;
+        tekst.isprazni();
+        buf.obrisi(0);
+        std::string t(buf.pogled(0));
+        std::string s = srt_u_zapis(deo(t, 0, 12)) + "-" + srt_u_zapis(deo(t, 17, 12));
+        Tsrt_red vremena = srt_procitaj_red(s);
+        buf.obrisi(0);
+        while (!buf.pogled(0).empty() && buf.broj() > 1) {
+            tekst.dodaj(buf.pogled(0));
+            buf.obrisi(0);
+        }
+        while (buf.pogled(0).empty() && buf.broj() > 1)
+            buf.obrisi(0);
+        std::string red;
+        try {
+            red = srt_napisi_red(Tsrt_red{&tekst, vremena.pocetak, vremena.kraj});
+        } catch (const greska_duzine&) {
+            throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
+                                " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
+        }
+        k.linije.dodaj(red);
+        postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
+        if (buf.broj() < 3)
+            break;
+    }
+    k.lista_pozicijasrt.dodaj_brojeve(1, k.linije.broj());
+}
+
+// The writer's steps: every entry decoded, its text copied into memo_srt2,
+// the file built line by line in memo_srt1 (without empty text lines, which
+// would end the entry in the file).
+void model_pisanja(const std::string& ime)
+{
+    Tkontrole_editora& k = kontrole();
+    tekst_linije& buf = k.memo_srt1;
+    const int n = k.linije.broj();
+    for (int a = 1; a <= n; ++a) {
+        srt_zapis_u_vreme(deo(k.linije.pogled(a - 1), 0, 9));
+        srt_zapis_u_vreme(deo(k.linije.pogled(a - 1), 10, 9));
+    }
+    buf.isprazni();
+    std::string sve;
+    for (int a = 1; a <= n; ++a) {
+        buf.dodaj(u_tekst(a));
+        Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1));
+        buf.dodaj(srt_dan_u_tekst(r.pocetak.vreme) + "," + u_tekst_nule(r.pocetak.milisekunde, 3) + " --> " +
+                  srt_dan_u_tekst(r.kraj.vreme) + "," + u_tekst_nule(r.kraj.milisekunde, 3));
+        k.memo_srt2.dodeli(*r.tekst);
+        for (int i = 0; i < k.memo_srt2.broj(); ++i)
+            if (!k.memo_srt2.pogled(i).empty())
+                buf.dodaj(k.memo_srt2.pogled(i));
+        buf.dodaj("");
+        postavi_progres(zaokruzen_procenat(a, n));
+    }
+    buf.obrisi(buf.broj() - 1);
+    sve = buf.tekst();
+    buf.isprazni();
+    zapisi_bajtove(ime, sve);
+}
+
+// ---- hostile material ------------------------------------------------------
+
+const char* const vremenske[] = {
+    "00:00:01,500 --> 00:00:03,200",
+    "23:59:59,999 --> 00:00:00,000",
+    "01.02.03.456 ==> 04.05.06.789 dodatak",
+    " 1:02:03,004 -->  1:02:04,  5",
+    "00:00:00,+42 --> 00:00:00, -5",
+    "1 :2 : 3,  5 --> 1 :2 : 3,999",
+    "00:00:01,500 --> 00:00:03,5",
+    "24:00:00,000 --> 24:00:01,000",
+    "00:60:00,000 --> 00:00:00,000",
+    "00:00:01,500-->00:00:03,200",
+    "00:00:01,500 --> 00:00:03",
+    "00:00:01,500 --> 00:00:03,0x0",
+    "0x:00:01,000 --> 00:00:02,000",
+    "",
+    "   ",
+};
+
+std::string nasumican_srt(std::mt19937& g)
+{
+    const char* const prelomi[] = {"\r\n", "\n", "\r"};
+    auto prelom = [&] { return prelomi[g() % 3]; };
+    std::string s;
+    const int unosa = static_cast<int>(g() % 6);
+    for (int u = 0; u < unosa; ++u) {
+        for (unsigned i = g() % 3; i-- > 0;)
+            s += prelom();  // empty lines before and between entries
+        const char* broj[] = {"1", "77", " ", "x|y"};
+        s += broj[g() % 4];
+        s += prelom();
+        // mostly good time lines, now and then a hostile one
+        s += g() % 3 ? vremenske[g() % 3] : vremenske[g() % std::size(vremenske)];
+        for (unsigned l = g() % 4; l-- > 0;) {
+            s += prelom();
+            switch (g() % 8) {
+            case 0: s += std::string(1000 + g() % 3500, 'd'); break;  // long: may exceed the entry list's items
+            case 1: s += "a|b"; break;
+            case 2: s += "|"; break;
+            case 3: s += " "; break;
+            default: s += "tekst " + std::to_string(g() % 100); break;
+            }
+        }
+        if (g() % 2)
+            s += prelom();
+    }
+    if (g() % 5 == 0)
+        s += std::string(g() % 5, '\0');  // padding after the text
+    return s;
+}
+
+// Entry lines with times of every form the general conversions meet, valid
+// ones (canonical, with blanks, with a sign) and now and then a bad one.
+std::string nasumican_unos(std::mt19937& g, bool los)
+{
+    const char* const dobri[] = {"000001500", "235959999", "123456789", " 10203004", "1 2  3  5", "000000+42",
+                                 "000000 -5", " 0 0 0  1"};
+    const char* const losi[] = {"010203", "", "250000000", "0000001x", "-"};
+    auto vreme = [&](bool los_ovde) { return los_ovde ? losi[g() % std::size(losi)] : dobri[g() % std::size(dobri)]; };
+    const bool los_pocetak = los && g() % 2;
+    std::string s = vreme(los_pocetak);
+    s += g() % 8 ? "-" : "x";
+    s += vreme(los && !los_pocetak);
+    if (g() % 6)
+        s += "-";
+    const char* const tekstovi[] = {"", "a", "a|b", "|a", "a|", "||", "|", "a||b", "|a|b|", " | "};
+    s += tekstovi[g() % std::size(tekstovi)];
+    return s;
+}
+
+// ---- the comparisons -------------------------------------------------------
+
+TEST_F(ModelSrt, CitanjeKaoKrozBafere)
+{
+    std::mt19937 g(2026);
+    for (int i = 0; i < 3000; ++i) {
+        // a new file each time: rewriting one in place makes the disk flush it
+        const std::string ime = folder.fajl("ulaz" + std::to_string(i) + ".srt");
+        const std::string bajtovi = nasumican_srt(g);
+        zapisi_bajtove(ime, bajtovi);
+        pocni();
+        std::string p = poruka([&] { model_citanja(ime); });
+        ishod ocekivano = stanje(p);
+        pocni();
+        p = poruka([&] { srt_ucitaj_fajl(ime); });
+        ASSERT_EQ(stanje(p), ocekivano) << i << ": " << testing::PrintToString(bajtovi);
+        std::remove(ime.c_str());
+    }
+}
+
+// Files over a piece of the reader: lines that cross from one piece into the
+// next, a CR LF split between two pieces, lines far over 4096 characters.
+TEST_F(ModelSrt, CitanjeVelikihFajlova)
+{
+    const std::string ime = folder.fajl("veliki.srt");
+    const std::size_t komad = std::size_t{1} << 20;
+    std::vector<std::string> fajlovi;
+    std::string s;
+    for (int i = 0; s.size() < 3 * komad; ++i)
+        s += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nred " + std::to_string(i) + (i % 3 ? "\n\n" : "\r\r");
+    fajlovi.push_back(s);
+    for (std::size_t pomak = 0; pomak < 4; ++pomak) {
+        // the CR of a CR LF in the last byte of the first piece, or around it
+        std::string t = "1\r\n00:00:01,000 --> 00:00:02,000\r\n";
+        t += std::string(komad - t.size() - 2 + pomak, 'x');
+        t += "\r\nkraj\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,000\r\nB\r\n";
+        fajlovi.push_back(t);
+    }
+    // a number line and a text line over several pieces
+    fajlovi.push_back(std::string(komad * 2 + 5, '7') + "\n00:00:01,000 --> 00:00:02,000\n" + std::string(komad + 9, 'y'));
+    fajlovi.push_back("1\n00:00:01,000 --> 00:00:02,000\nA\n\n" + std::string(komad * 2, '5') + "\r");
+    for (const std::string& bajtovi : fajlovi) {
+        zapisi_bajtove(ime, bajtovi);
+        pocni();
+        std::string p = poruka([&] { model_citanja(ime); });
+        ishod ocekivano = stanje(p);
+        pocni();
+        p = poruka([&] { srt_ucitaj_fajl(ime); });
+        ASSERT_EQ(stanje(p), ocekivano) << bajtovi.size();
+    }
+}
+
+TEST_F(ModelSrt, PisanjeKaoKrozBafere)
+{
+    std::mt19937 g(1001);
+    const std::string model = folder.fajl("model.srt"), pravi = folder.fajl("pravi.srt");
+    // every save waits for the disk: fewer saves of more entries
+    for (int i = 0; i < 150; ++i) {
+        std::vector<std::string> unosi(g() % 40);
+        const std::size_t los = g() % 4 == 0 ? g() % 40 : 40;  // a bad entry in one save of four
+        for (std::size_t u = 0; u < unosi.size(); ++u)
+            unosi[u] = nasumican_unos(g, u == los);
+        zapisi_bajtove(model, "staro");
+        zapisi_bajtove(pravi, "staro");
+        pocni(unosi);
+        std::string p = poruka([&] { model_pisanja(model); });
+        ishod ocekivano = stanje(p, model);
+        pocni(unosi);
+        p = poruka([&] { srt_zapamti_fajl(pravi); });
+        ASSERT_EQ(stanje(p, pravi), ocekivano) << i << ": " << testing::PrintToString(unosi);
+    }
+}
+}  // namespace
