@@ -9,6 +9,7 @@
 #include "platforma/vidzeti/spisak.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/subtitle.h"
+#include "subtitle/vrste_dokumenta.h"
 #include "un_obavestenje/un_obavestenje.h"
 #include "un_opcije/un_opcije.h"
 #include "un_str/un_str.h"
@@ -26,6 +27,17 @@
 #include <string>
 
 namespace {
+void zatvori_prozore()
+{
+    dijalog_otvaranja::postavi_presretac({});
+    delete form_obavestenje;
+    delete opcije;
+    delete editor;
+    form_obavestenje = nullptr;
+    opcije = nullptr;
+    editor = nullptr;
+}
+
 // Lets the window lay out and paint what changed.
 void odradi_dogadjaje()
 {
@@ -58,14 +70,37 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         d.ime_fajla = put;
         return true;
     });
-    const bool srt = vrsta_fajla(put) == &vrsta_srt;
-    const long long pre = vrh_memorije();
+    const Tvrsta_dokumenta* vrsta = vrsta_fajla(put);
+    if (!vrsta) {
+        std::fprintf(stderr, "fajl mora imati ekstenziju .srt ili .sub: %s\n", put.c_str());
+        return 2;
+    }
+    const bool srt = vrsta == &vrsta_srt;
+    long long bajtova = 0;
+    {
+        std::ifstream f(put, std::ios::binary | std::ios::ate);
+        bajtova = static_cast<long long>(f.tellg());
+    }
+    const long long pre = trenutna_memorija();
+    resetuj_vrh();
 
+    // The open runs as the menu runs it, inside the program's guard: a
+    // failure of any kind is shown (here: printed) and the bench stops.
+    bool uspeh = false;
     double t0 = sada();
-    editor->otvori_fajlClick();
+    izvrsi_bezbedno([&] {
+        editor->otvori_fajlClick();
+        uspeh = true;
+    });
     odradi_dogadjaje();
     double otvaranje = sada() - t0;
+    const long long vrh_otvaranja = vrh_memorije() - pre;
     const int unosa = broj_redova();
+    if (!uspeh || (unosa > 0 && vrsta->lista().izabran() != 1)) {
+        zatvori_prozore();
+        std::fprintf(stderr, "otvaranje nije uspelo: %s\n", put.c_str());
+        return 1;
+    }
     // A picture of the window with the document open, when asked for.
     if (const char* snimak = std::getenv("VELMORA_BENCH_SNIMAK"))
         editor->grab().save(QString::fromLocal8Bit(snimak));
@@ -97,12 +132,19 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     std::printf("insert at position 1  %.4f s\n", ubacivanje);
     std::printf("delete at position 1  %.4f s\n", brisanje);
     std::printf("scroll lists to end   %.4f s\n", skrol);
-    std::printf("peak memory           %.1f MB (window before open %.1f MB)\n", vrh_memorije() / 1e6, pre / 1e6);
+    std::printf("peak memory of open   %.1f MB (%s; window before open %.1f MB)\n", vrh_otvaranja / 1e6,
+                udeo_memorije(vrh_otvaranja, bajtova, unosa).c_str(), pre / 1e6);
+    std::printf("peak memory process   %.1f MB\n", vrh_memorije() / 1e6);
+    zatvori_prozore();
 
-    dijalog_otvaranja::postavi_presretac({});
-    delete form_obavestenje;
-    delete opcije;
-    delete editor;
-    editor = nullptr;
+    // The bench's plain read of the same file, in this process, with no
+    // window left to follow the lists: what the window adds to an open.
+    obrisi_liste();
+    t0 = sada();
+    vrsta->ucitaj(put);
+    const double citanje = sada() - t0;
+    obrisi_liste();
+    std::printf("plain read            %.3f s\n", citanje);
+    std::printf("ratio open/plain read %.2f\n", otvaranje / citanje);
     return 0;
 }

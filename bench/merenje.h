@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -44,4 +45,14 @@ inline void resetuj_vrh()
 {
     std::ofstream f("/proc/self/clear_refs");
     f << "5";
+}
+
+// A memory figure against the file: "x file" and "x (file + 16 B/entry)",
+// the budget of a document's lists beyond its own bytes.
+inline std::string udeo_memorije(long long bajtova, long long fajl, long long unosa)
+{
+    char b[96];
+    std::snprintf(b, sizeof b, "%.2f x file, %.2f x (file + 16 B/entry)", static_cast<double>(bajtova) / fajl,
+                  static_cast<double>(bajtova) / (fajl + 16 * unosa));
+    return b;
 }

@@ -42,8 +42,8 @@ struct slucajni {
     int izmedju(int od, int do_) { return od + static_cast<int>(sledeci() % static_cast<std::uint64_t>(do_ - od + 1)); }
 };
 
-const char* const reci[] = {"dobro", "vece", "gde", "si", "bio", "danas", "sutra", "kuca", "reka", "grad",
-                            "ljudi", "vreme", "nista", "sve", "ovde", "tamo", "kako", "zasto", "moze", "nece"};
+const char* const reci[] = {"dobro", "vece",  "gde",   "si",  "bio",  "danas", "sutra", "kuca",  "reka", "grad",
+                            "ljudi", "vreme", "nista", "sve", "ovde", "tamo",  "kako",  "zasto", "moze", "nece"};
 // Central European letters in their 8-bit form (c, c, s, d, z with marks).
 const char* const slova[] = {"\xE8", "\xE6", "\x9A", "\xF0", "\x9E", "\xC8", "\x8A"};
 
@@ -117,8 +117,7 @@ void osnova(const std::string& ulaz, const std::string& izlaz, double& citanje, 
     double t0 = sada();
     std::string b = procitaj_fajl(ulaz);
     linija = 0;
-    for (const char* p = b.data(); (p = static_cast<const char*>(std::memchr(p, '\n', b.data() + b.size() - p)));
-         ++p)
+    for (const char* p = b.data(); (p = static_cast<const char*>(std::memchr(p, '\n', b.data() + b.size() - p))); ++p)
         ++linija;
     citanje = sada() - t0;
     t0 = sada();
@@ -192,8 +191,10 @@ int meri(const std::string& ulaz, std::string izlaz)
     std::printf("ratio read/baseline   %.2f\n", citanje / osnova_citanja);
     std::printf("ratio write/baseline  %.2f\n", pisanje / osnova_pisanja);
     std::printf("document in memory    %.1f MB (%.2f x file)\n", m(posle_citanja), m(posle_citanja) / mb);
-    std::printf("peak memory read      %.1f MB (%.2f x file)\n", m(vrh_citanja), m(vrh_citanja) / mb);
-    std::printf("peak memory write     %.1f MB (%.2f x file)\n", m(vrh_pisanja), m(vrh_pisanja) / mb);
+    std::printf("peak memory read      %.1f MB (%s)\n", m(vrh_citanja),
+                udeo_memorije(vrh_citanja, bajtova, unosa).c_str());
+    std::printf("peak memory write     %.1f MB (%s)\n", m(vrh_pisanja),
+                udeo_memorije(vrh_pisanja, bajtova, unosa).c_str());
     std::printf("peak memory process   %.1f MB\n", m(vrh_memorije()));
     std::printf("saved file identical  %s\n", isti ? "yes" : "NO");
     return isti ? 0 : 1;
@@ -212,12 +213,16 @@ int main(int argc, char** argv)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")
             return meri(argv[1], argv[3]);
-    } catch (const greska& g) {
+    } catch (const std::exception& g) {
+        // Every failure reaches the user as its message, also those that
+        // are no failure of the program's own (no memory, a length limit).
         std::fprintf(stderr, "%s\n", tekst_greske(g.what()).c_str());
         return 1;
+    } catch (...) {
+        std::fprintf(stderr, "Nepoznata greska.\n");
+        return 1;
     }
-    std::fprintf(stderr,
-                 "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n  velmora_bench FAJL [--save IZLAZ]\n"
-                 "  velmora_bench --window FAJL\n");
+    std::fprintf(stderr, "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n  velmora_bench FAJL [--save IZLAZ]\n"
+                         "  velmora_bench --window FAJL\n");
     return 2;
 }

@@ -22,6 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     } catch (const greska_duzine&) {
         PROVERI(kontrole().linije.broj() == 0);
         return 0;
+    } catch (const greska_fajla&) {
+        // Refused as no 8-bit text: a mark of UTF-16 or UTF-32, or a NUL
+        // with other bytes after it.
+        PROVERI(kontrole().linije.broj() == 0);
+        const std::size_t nul = t.find('\0');
+        PROVERI(t.substr(0, 2) == "\xFF\xFE" || t.substr(0, 2) == "\xFE\xFF" ||
+                t.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4) ||
+                (nul != std::string_view::npos && t.find_first_not_of('\0', nul) != std::string_view::npos));
+        return 0;
     }
     std::vector<std::string> prvi = unosi_dokumenta();
     std::string ocekivano;

@@ -257,7 +257,8 @@ std::uint64_t citac_linija::prelomi_bloka(const char* b)
     std::uint64_t m = 0;
     for (int i = 0; i < 4; ++i) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
-        auto bitovi = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
+        auto bitovi = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
         m |= static_cast<std::uint64_t>(bitovi) << (16 * i);
     }
     return m;

@@ -38,9 +38,9 @@ private:
 
 // What a look over the whole file found.
 struct tekst_fajla {
-    std::uint64_t kraj = 0;        // bytes of text, up to the first NUL
-    std::uint64_t linija = 0;      // lines of the text, split as a line list splits them
-    bool prelom_na_kraju = true;   // the text is empty or ends with a line break
+    std::uint64_t kraj = 0;       // bytes of text, up to the first NUL
+    std::uint64_t linija = 0;     // lines of the text, split as a line list splits them
+    bool prelom_na_kraju = true;  // the text is empty or ends with a line break
 };
 
 // Reads the whole file once in pieces, counting its lines; refuses what the

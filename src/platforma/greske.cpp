@@ -28,8 +28,7 @@ greska_liste greska_liste::van_granica(long long indeks)
 
 greska_duzine greska_duzine::predugacak_red(std::size_t duzina)
 {
-    return greska_duzine("Red unosa je predugacak: " + std::to_string(duzina) +
-                         " znakova, a najvise je 4095");
+    return greska_duzine("Red unosa je predugacak: " + std::to_string(duzina) + " znakova, a najvise je 4095");
 }
 
 greska_fajla greska_fajla::ne_otvara(std::string_view ime)

@@ -39,9 +39,9 @@ public:
 class greska_fajla : public greska {
 public:
     using greska::greska;
-    static greska_fajla ne_otvara(std::string_view ime);   // Cannot open file %s
-    static greska_fajla ne_kreira(std::string_view ime);   // Cannot create file %s
-    static greska_fajla pisanje();                         // Stream write error
+    static greska_fajla ne_otvara(std::string_view ime);  // Cannot open file %s
+    static greska_fajla ne_kreira(std::string_view ime);  // Cannot create file %s
+    static greska_fajla pisanje();                        // Stream write error
     // A document's file that is no 8-bit text (see platforma/citanje.h).
     static greska_fajla nul_bajt(unsigned long long mesto);
     static greska_fajla nije_8_bitni(std::string_view kod);  // "UTF-16", "UTF-32"

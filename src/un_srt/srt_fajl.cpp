@@ -117,11 +117,11 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
     k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
     const long long c0 = buf.ukupno();
-    std::string red;                     // the entry line being built; kept across entries
-    std::vector<std::uint32_t> duzine;   // lengths of its text lines
+    std::string red;                    // the entry line being built; kept across entries
+    std::vector<std::uint32_t> duzine;  // lengths of its text lines
     red.reserve(najduza_stavka + 1);
     bool prvi = true;
-    std::size_t duz_vremena = 0;            // characters of its times
+    std::size_t duz_vremena = 0;  // characters of its times
     try {
         punjenje p(k.linije);
         for (;;) {

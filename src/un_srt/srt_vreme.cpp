@@ -41,8 +41,7 @@ double dan_iz_teksta(std::string_view t)
 {
     int h = 0, m = 0, s = 0;
     if (t.size() != 8 || t[2] != ':' || t[5] != ':' || !polje_vremena(t.substr(0, 2), h) ||
-        !polje_vremena(t.substr(3, 2), m) || !polje_vremena(t.substr(6, 2), s) || h > 23 || m > 59 ||
-        s > 59)
+        !polje_vremena(t.substr(3, 2), m) || !polje_vremena(t.substr(6, 2), s) || h > 23 || m > 59 || s > 59)
         throw greska_konverzije::nije_vreme(t);
     return (h * 3600000.0 + m * 60000.0 + s * 1000.0) / ms_u_danu;
 }
@@ -128,8 +127,15 @@ std::string srt_vreme_u_zapis(Tsrt_vreme v)
 {
     if (v.milisekunde >= 0 && v.milisekunde <= 999) {
         std::string t = srt_dan_u_tekst(v.vreme);
-        char z[9] = {t[0], t[1], t[3], t[4], t[6], t[7], static_cast<char>('0' + v.milisekunde / 100),
-                     static_cast<char>('0' + v.milisekunde / 10 % 10), static_cast<char>('0' + v.milisekunde % 10)};
+        char z[9] = {t[0],
+                     t[1],
+                     t[3],
+                     t[4],
+                     t[6],
+                     t[7],
+                     static_cast<char>('0' + v.milisekunde / 100),
+                     static_cast<char>('0' + v.milisekunde / 10 % 10),
+                     static_cast<char>('0' + v.milisekunde % 10)};
         return std::string(z, 9);
     }
     return srt_u_zapis(srt_dan_u_tekst(v.vreme) + "," + u_tekst_nule(v.milisekunde, 3));

@@ -15,8 +15,8 @@ struct Tsrt_vreme {
 };
 
 // ---- time values -----------------------------------------------------------
-std::string srt_u_prikaz(std::string_view zapis);   // HHMMSSmmm -> HH:MM:SS,mmm
-std::string srt_u_zapis(std::string_view prikaz);   // HH:MM:SS,mmm -> HHMMSSmmm
+std::string srt_u_prikaz(std::string_view zapis);  // HHMMSSmmm -> HH:MM:SS,mmm
+std::string srt_u_zapis(std::string_view prikaz);  // HH:MM:SS,mmm -> HHMMSSmmm
 Tsrt_vreme srt_zapis_u_vreme(std::string_view zapis);
 std::string srt_vreme_u_zapis(Tsrt_vreme v);
 Tsrt_vreme srt_prikaz_u_vreme(std::string_view prikaz);

@@ -109,8 +109,8 @@ const std::string utf32 = "Datoteka je u UTF-32 kodu: otvaraju se samo 8-bitni t
 
 std::string nul_na(std::size_t mesto)
 {
-    return "Datoteka ima NUL bajt na mestu " + std::to_string(mesto) + " (brojeci od 0), a iza njega jos podataka: " +
-           nul_tekst;
+    return "Datoteka ima NUL bajt na mestu " + std::to_string(mesto) +
+           " (brojeci od 0), a iza njega jos podataka: " + nul_tekst;
 }
 
 const slucaj_odbijanja odbijanja[] = {
@@ -130,11 +130,11 @@ const slucaj_odbijanja odbijanja[] = {
     {"utf32be_nule", "\0\0\0{\0\0\0001\0\0\0}\0\0\0a"s, utf32},
 };
 
-class Odbijanje : public Citanje, public ::testing::WithParamInterface<slucaj_odbijanja> {};
+class OdbijanjeTeksta : public Citanje, public ::testing::WithParamInterface<slucaj_odbijanja> {};
 
 // Both readers refuse before the document changes, as a file that cannot be
 // opened does.
-TEST_P(Odbijanje, PorukaIDokumentNetaknut)
+TEST_P(OdbijanjeTeksta, PorukaIDokumentNetaknut)
 {
     const slucaj_odbijanja& c = GetParam();
     EXPECT_EQ(poruka([&] { kraj_teksta(c.bajtovi); }), c.poruka);
@@ -155,13 +155,13 @@ TEST_P(Odbijanje, PorukaIDokumentNetaknut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Primeri, Odbijanje, ::testing::ValuesIn(odbijanja),
+INSTANTIATE_TEST_SUITE_P(Primeri, OdbijanjeTeksta, ::testing::ValuesIn(odbijanja),
                          [](const auto& i) { return std::string(i.param.naziv); });
 
 TEST_F(Citanje, SamoNuleIzaTekstaSuDopuna)
 {
-    for (const std::string& b : {"{1}{2}a\r\n"s + std::string(10, '\0'), "{1}{2}a"s + std::string(komad * 2, '\0'),
-                                 std::string(7, '\0')}) {
+    for (const std::string& b :
+         {"{1}{2}a\r\n"s + std::string(10, '\0'), "{1}{2}a"s + std::string(komad * 2, '\0'), std::string(7, '\0')}) {
         EXPECT_EQ(kraj_teksta(b), b.find('\0'));
         const std::string ime = folder.fajl("dopuna.sub");
         zapisi_bajtove(ime, b);

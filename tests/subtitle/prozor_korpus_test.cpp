@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int bilo_koliko = -1;   // a document, of whatever size
-constexpr int greska_ = -2;       // exactly one failure
+constexpr int bilo_koliko = -1;  // a document, of whatever size
+constexpr int greska_ = -2;      // exactly one failure
 
 struct slucaj_korpusa {
     const char* naziv;
@@ -162,8 +162,7 @@ const slucaj_korpusa slucajevi[] = {
     {"sub_nasumicno_bez_nule", "nasumicno_bez_nule.sub", [] { return nasumicno(1u << 20, true); }, bilo_koliko},
     {"sub_jedan_red_50mb", "jedan_red.sub", [] { return std::string(mb50, 'a'); }, greska_,
      "Red 1 datoteke je predugacak: 52428800 znakova, a najvise je 4095.", true},
-    {"sub_deset_miliona_praznih", "prazni.sub", [] { return ponovi("\r\n", 10'000'000); }, 10'000'000, nullptr,
-     true},
+    {"sub_deset_miliona_praznih", "prazni.sub", [] { return ponovi("\r\n", 10'000'000); }, 10'000'000, nullptr, true},
     {"sub_red_4095", "red_4095.sub", [] { return "{1}{2}" + std::string(4089, 'x') + "\r\n"; }, 1},
     {"sub_red_4096", "red_4096.sub", [] { return "{1}{2}" + std::string(4090, 'x') + "\r\n"; }, greska_,
      "Red 1 datoteke je predugacak: 4096 znakova, a najvise je 4095."},

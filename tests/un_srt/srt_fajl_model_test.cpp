@@ -31,8 +31,9 @@ struct ishod {
 
 void PrintTo(const ishod& i, std::ostream* os)
 {
-    *os << "poruka " << i.poruka << ", " << i.unosi.size() << " unosa, " << i.procenti.size() << " procenata, memo_srt2 "
-        << i.memo_srt2.size() << ", memo_linija " << i.memo_linija.size() << ", " << i.bajtovi.size() << " bajtova";
+    *os << "poruka " << i.poruka << ", " << i.unosi.size() << " unosa, " << i.procenti.size()
+        << " procenata, memo_srt2 " << i.memo_srt2.size() << ", memo_linija " << i.memo_linija.size() << ", "
+        << i.bajtovi.size() << " bajtova";
 }
 
 class ModelSrt : public DokumentTest {
@@ -219,8 +220,8 @@ std::string nasumican_srt(std::mt19937& g)
 // ones (canonical, with blanks, with a sign) and now and then a bad one.
 std::string nasumican_unos(std::mt19937& g, bool los)
 {
-    const char* const dobri[] = {"000001500", "235959999", "123456789", " 10203004", "1 2  3  5", "000000+42",
-                                 "000000 -5", " 0 0 0  1"};
+    const char* const dobri[] = {"000001500", "235959999", "123456789", " 10203004",
+                                 "1 2  3  5", "000000+42", "000000 -5", " 0 0 0  1"};
     const char* const losi[] = {"010203", "", "250000000", "0000001x", "-"};
     auto vreme = [&](bool los_ovde) { return los_ovde ? losi[g() % std::size(losi)] : dobri[g() % std::size(dobri)]; };
     const bool los_pocetak = los && g() % 2;
@@ -263,7 +264,8 @@ TEST_F(ModelSrt, CitanjeVelikihFajlova)
     std::vector<std::string> fajlovi;
     std::string s;
     for (int i = 0; s.size() < 3 * komad; ++i)
-        s += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nred " + std::to_string(i) + (i % 3 ? "\n\n" : "\r\r");
+        s += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nred " + std::to_string(i) +
+             (i % 3 ? "\n\n" : "\r\r");
     fajlovi.push_back(s);
     for (std::size_t pomak = 0; pomak < 4; ++pomak) {
         // the CR of a CR LF in the last byte of the first piece, or around it
@@ -273,7 +275,8 @@ TEST_F(ModelSrt, CitanjeVelikihFajlova)
         fajlovi.push_back(t);
     }
     // a number line and a text line over several pieces
-    fajlovi.push_back(std::string(komad * 2 + 5, '7') + "\n00:00:01,000 --> 00:00:02,000\n" + std::string(komad + 9, 'y'));
+    fajlovi.push_back(std::string(komad * 2 + 5, '7') + "\n00:00:01,000 --> 00:00:02,000\n" +
+                      std::string(komad + 9, 'y'));
     fajlovi.push_back("1\n00:00:01,000 --> 00:00:02,000\nA\n\n" + std::string(komad * 2, '5') + "\r");
     for (const std::string& bajtovi : fajlovi) {
         zapisi_bajtove(ime, bajtovi);

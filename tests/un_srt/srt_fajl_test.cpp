@@ -56,9 +56,8 @@ protected:
     std::vector<int> procenti;
 };
 
-const std::string dva_unosa =
-    "1\r\n00:00:01,500 --> 00:00:03,200\r\nHello\r\nworld\r\n\r\n"
-    "2\r\n00:01:00,000 --> 00:01:02,250\r\n";
+const std::string dva_unosa = "1\r\n00:00:01,500 --> 00:00:03,200\r\nHello\r\nworld\r\n\r\n"
+                              "2\r\n00:01:00,000 --> 00:01:02,250\r\n";
 
 TEST_F(FajlSrt, UpisanFajlSeCitaIstim)
 {
@@ -93,8 +92,13 @@ const slucaj_citanja citanja[] = {
     {"brojevi_se_ne_citaju",
      "7\r\n" + t1 + "\r\nA\r\n\r\n1\r\n" + t2 + "\r\nB\r\n\r\n1\r\n00:00:05,000 --> 00:00:06,000\r\nC\r\n",
      {z1 + "A", z2 + "B", "000005000-000006000-C"}},
-    {"smece_pre_prvog_broja", "\xEF\xBB\xBF" "1\r\n" + t1 + "\r\nA\r\n", {z1 + "A"}},
-    {"vise_praznih_linija", "\r\n\r\n1\r\n" + t1 + "\r\nA\r\n\r\n\r\n\r\n2\r\n" + t2 + "\r\nB\r\n\r\n\r\n",
+    {"smece_pre_prvog_broja",
+     "\xEF\xBB\xBF"
+     "1\r\n" +
+         t1 + "\r\nA\r\n",
+     {z1 + "A"}},
+    {"vise_praznih_linija",
+     "\r\n\r\n1\r\n" + t1 + "\r\nA\r\n\r\n\r\n\r\n2\r\n" + t2 + "\r\nB\r\n\r\n\r\n",
      {z1 + "A", z2 + "B"}},
     {"tacke_kao_razdvajaci", "1\r\n00.00.01.500 --> 00.00.03.200\r\nX\r\n", {"000001500-000003200-X"}},
     {"tekst_posle_29_znaka", "1\r\n00:00:01,500 --> 00:00:03,200 X1:10 X2:20\r\nX\r\n", {"000001500-000003200-X"}},
@@ -132,7 +136,7 @@ struct slucaj_neuspeha {
     const char* naziv;
     std::string bajtovi;
     std::string poruka;
-    redovi_t procitano;          // entries that stay in the list
+    redovi_t procitano;  // entries that stay in the list
     std::vector<int> procenti;
 };
 
@@ -142,19 +146,30 @@ const slucaj_neuspeha neuspesi[] = {
     {"broj_bez_vremena", "1\r\n\r\n" + t1 + "\r\nA\r\n", "'-::,' is not a valid time", {}, {}},
     {"sati_24", "1\r\n24:00:01,000 --> 24:00:02,000\r\nA\r\n", "'24:00:01' is not a valid time", {}, {}},
     {"kraj_sa_sekundama_60", "1\r\n00:00:01,000 --> 00:00:60,000\r\n", "'00:00:60' is not a valid time", {}, {}},
-    {"broj_na_kraju_sa_prelomom", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n", "'-::,' is not a valid time", {z1 + "A"},
+    {"broj_na_kraju_sa_prelomom",
+     "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n",
+     "'-::,' is not a valid time",
+     {z1 + "A"},
      {57}},  // 4 of 7 buffer lines
-    {"los_drugi_unos", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,0x0\r\nB\r\n",
-     "'0x0' is not a valid integer value", {z1 + "A"}, {44}},  // 4 of 9
+    {"los_drugi_unos",
+     "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n00:00:03,000 --> 00:00:04,0x0\r\nB\r\n",
+     "'0x0' is not a valid integer value",
+     {z1 + "A"},
+     {44}},  // 4 of 9
     {"samo_razmaci", "   ", "'-::,' is not a valid time", {}, {}},
     // Bytes after a NUL would be lost: the file is refused before anything is read.
-    {"nul_pa_tekst", "1\r\n" + t1 + "\r\nA\r\n\0\r\n2\r\n"s + t2 + "\r\nB\r\n",
+    {"nul_pa_tekst",
+     "1\r\n" + t1 + "\r\nA\r\n\0\r\n2\r\n"s + t2 + "\r\nB\r\n",
      "Datoteka ima NUL bajt na mestu 37 (brojeci od 0), a iza njega jos podataka: otvaraju se samo tekstovi bez NUL "
      "bajtova",
-     {}, {}},
-    {"predugacak_unos", "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n" + t2 + "\r\n" + std::string(3000, 'x') + "\r\n" +
-                            std::string(3000, 'y') + "\r\n\r\n3\r\n" + t1 + "\r\nC\r\n",
-     "Unos 2 datoteke je predugacak: red unosa bi imao vise od 4095 znakova", {z1 + "A"}, {29}},  // 4 of 14
+     {},
+     {}},
+    {"predugacak_unos",
+     "1\r\n" + t1 + "\r\nA\r\n\r\n2\r\n" + t2 + "\r\n" + std::string(3000, 'x') + "\r\n" + std::string(3000, 'y') +
+         "\r\n\r\n3\r\n" + t1 + "\r\nC\r\n",
+     "Unos 2 datoteke je predugacak: red unosa bi imao vise od 4095 znakova",
+     {z1 + "A"},
+     {29}},  // 4 of 14
 };
 
 class NeuspehCitanja : public FajlSrt, public ::testing::WithParamInterface<slucaj_neuspeha> {};
@@ -209,8 +224,11 @@ TEST_F(FajlSrt, UpisujeRedneBrojeveIKanonskaVremena)
     std::string put = folder.fajl("izlaz.srt");
     srt_zapamti_fajl(put);
     EXPECT_EQ(procitaj_bajtove(put), "1\r\n00:00:01,500 --> 00:00:03,200\r\nA\r\n\r\n"
-                                     "2\r\n" + t1 + "\r\nB\r\nC\r\n\r\n"
-                                     "3\r\n" + t2 + "\r\n");
+                                     "2\r\n" +
+                                         t1 +
+                                         "\r\nB\r\nC\r\n\r\n"
+                                         "3\r\n" +
+                                         t2 + "\r\n");
 }
 
 TEST_F(FajlSrt, VelikiDokumentIdeTamoIOpet)

@@ -25,9 +25,9 @@ Tsrt_vreme vr(int h, int m, int s, int ms)
 }
 
 struct slucaj_prikaza {
-    const char* ulaz;     // display form as typed
-    const char* zapis;    // compact form it gives
-    const char* prikaz;   // display form of the value read back
+    const char* ulaz;    // display form as typed
+    const char* zapis;   // compact form it gives
+    const char* prikaz;  // display form of the value read back
     int milisekunde;
 };
 
@@ -207,8 +207,8 @@ TEST(VremeSrt, DanUTekstZaokruzujeIOdbacujeDane)
     EXPECT_EQ(srt_dan_u_tekst(1.0), "00:00:00");
     EXPECT_EQ(srt_dan_u_tekst(2.0 + 3661 * sekunda), "01:01:01");
     EXPECT_EQ(srt_dan_u_tekst(-(1.0 + 5 * sekunda)), "00:00:05");
-    EXPECT_EQ(srt_dan_u_tekst(999.5 / 86400000.0), "00:00:01");   // 999.5 ms rounds up
-    EXPECT_EQ(srt_dan_u_tekst(999.4 / 86400000.0), "00:00:00");   // leftover ms are dropped
+    EXPECT_EQ(srt_dan_u_tekst(999.5 / 86400000.0), "00:00:01");  // 999.5 ms rounds up
+    EXPECT_EQ(srt_dan_u_tekst(999.4 / 86400000.0), "00:00:00");  // leftover ms are dropped
     EXPECT_EQ(srt_dan_u_tekst(std::numeric_limits<double>::quiet_NaN()), "00:00:00");
     EXPECT_EQ(srt_dan_u_tekst(std::numeric_limits<double>::infinity()), "00:00:00");
 }
@@ -283,7 +283,8 @@ bool referenca_kanonski(std::string_view z, Tsrt_vreme& v)
     for (char c : z)
         if (c < '0' || c > '9')
             return false;
-    int h = (z[0] - '0') * 10 + (z[1] - '0'), m = (z[2] - '0') * 10 + (z[3] - '0'), s = (z[4] - '0') * 10 + (z[5] - '0');
+    int h = (z[0] - '0') * 10 + (z[1] - '0'), m = (z[2] - '0') * 10 + (z[3] - '0'),
+        s = (z[4] - '0') * 10 + (z[5] - '0');
     if (h > 23 || m > 59 || s > 59)
         return false;
     v = Tsrt_vreme{(h * 3600000.0 + m * 60000.0 + s * 1000.0) / 86400000.0,
@@ -340,8 +341,8 @@ TEST(VremeSrtCeli, CeoDanKaoDeoDana)
 
 TEST(VremeSrtCeli, NeprijateljskiZapisiIduOpstimPutem)
 {
-    const char znakovi[] = {'0', '1', '2', '3', '4', '5', '6', '9', ' ', '+', '-', ':', ',', 'x', '/', ';',
-                            '\0', '\xFF', '\x80', '\t'};
+    const char znakovi[] = {'0', '1', '2', '3', '4', '5', '6',  '9',    ' ',    '+',
+                            '-', ':', ',', 'x', '/', ';', '\0', '\xFF', '\x80', '\t'};
     // every position of canonical and boundary forms replaced by every hostile character
     for (const char* osnova : {"000000000", "235959999", "240000000", "006000000", "000060000", "199999999"}) {
         uporedi_sa_referencom(osnova);
@@ -371,8 +372,20 @@ TEST(VremeSrtCeli, DanUTekstKaoReferenca)
 {
     // whole and broken day fractions, negative values, many days, extremes
     std::mt19937_64 g(11);
-    std::vector<double> vrednosti = {0.0, -0.0, 1.0, -1.0, 0.5, 1e15, -1e15, 1e300, -1e300, 1e19, 9.2e18, 9.3e18,
-                                     std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+    std::vector<double> vrednosti = {0.0,
+                                     -0.0,
+                                     1.0,
+                                     -1.0,
+                                     0.5,
+                                     1e15,
+                                     -1e15,
+                                     1e300,
+                                     -1e300,
+                                     1e19,
+                                     9.2e18,
+                                     9.3e18,
+                                     std::numeric_limits<double>::max(),
+                                     std::numeric_limits<double>::lowest(),
                                      std::numeric_limits<double>::denorm_min(),
                                      std::numeric_limits<double>::infinity(),
                                      -std::numeric_limits<double>::infinity(),
@@ -397,10 +410,24 @@ struct slucaj_procenta {
 TEST(ZaokruzenProcenat, NajblizeCeloPolovinaKaParnom)
 {
     const slucaj_procenta slucajevi[] = {
-        {23, 40, 58}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {7, 8, 88}, {4, 9, 44}, {8, 9, 89},
-        {1, 200, 0},  {3, 200, 2}, {1, 3, 33}, {2, 3, 67}, {0, 7, 0}, {7, 7, 100},
-        {999999, 1000000, 100}, {999994, 1000000, 100}, {994999, 1000000, 99},
-        {3000000000LL, 4000000000LL, 75}, {1, 0, 0},
+        {23, 40, 58},
+        {1, 8, 12},
+        {3, 8, 38},
+        {5, 8, 62},
+        {7, 8, 88},
+        {4, 9, 44},
+        {8, 9, 89},
+        {1, 200, 0},
+        {3, 200, 2},
+        {1, 3, 33},
+        {2, 3, 67},
+        {0, 7, 0},
+        {7, 7, 100},
+        {999999, 1000000, 100},
+        {999994, 1000000, 100},
+        {994999, 1000000, 99},
+        {3000000000LL, 4000000000LL, 75},
+        {1, 0, 0},
     };
     for (const slucaj_procenta& c : slucajevi)
         EXPECT_EQ(zaokruzen_procenat(c.deo, c.celo), c.procenat) << c.deo << '/' << c.celo;
