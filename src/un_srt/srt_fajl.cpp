@@ -12,6 +12,7 @@
 #include "un_str/un_str.h"
 
 #include <charconv>
+#include <memory>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,22 +185,21 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
 }
 
 namespace {
-// An entry line's time at `od` as HH:MM:SS,mmm. A canonical compact form is
-// copied with separators; any other goes through the general conversions,
-// as every time once did.
-void dodaj_vreme(std::string& izlaz, std::string_view red, std::size_t od)
+// An entry line's time at `od` written as HH:MM:SS,mmm. A canonical compact
+// form is copied with separators; any other goes through the general
+// conversions, as every time once did.
+char* pisi_vreme(char* w, std::string_view red, std::size_t od)
 {
     std::string_view z = deo(red, od, 9);
-    if (std::int32_t ms = srt_zapis_u_ms(z); ms >= 0) {
-        char d[12];
-        srt_ms_u_prikaz(ms, d);
-        izlaz.append(d, 12);
-        return;
+    if (srt_zapis_u_ms(z) >= 0) {
+        const char d[12] = {z[0], z[1], ':', z[2], z[3], ':', z[4], z[5], ',', z[6], z[7], z[8]};
+        std::memcpy(w, d, 12);
+        return w + 12;
     }
     Tsrt_vreme v = srt_zapis_u_vreme(z);
-    izlaz += srt_dan_u_tekst(v.vreme);
-    izlaz += ',';
-    izlaz += u_tekst_nule(v.milisekunde, 3);
+    std::string t = srt_dan_u_tekst(v.vreme) + ',' + u_tekst_nule(v.milisekunde, 3);
+    std::memcpy(w, t.data(), t.size());
+    return w + t.size();
 }
 
 void proveri_vreme(std::string_view z)
@@ -232,8 +232,11 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
     k.memo_srt1.isprazni();
     izlazni_fajl fajl(ime_fajla);
     constexpr std::size_t komad = std::size_t{1} << 20;
-    std::string izlaz;
-    izlaz.reserve(komad + 4 * najduza_stavka);
+    // Room for a megabyte and one more entry: its number and time lines, and
+    // its text with a CR LF for every "|" at worst.
+    const auto bafer = std::make_unique<char[]>(komad + 64 + 2 * (najduza_stavka + 1));
+    char* const pocetak = bafer.get();
+    char* w = pocetak;
     int a = 1;
     // The decoded lines of the entry written last stay in memo_srt2 (and in
     // memo_linija), as when every entry went through them.
@@ -244,34 +247,41 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
     try {
         for (; a <= n; ++a) {
             std::string_view red = k.linije.pogled(a - 1);
-            if (a > 1)
-                izlaz += "\r\n";  // the empty line between two entries
-            char broj[16];
-            izlaz.append(broj, static_cast<std::size_t>(std::to_chars(broj, broj + sizeof broj, a).ptr - broj));
-            izlaz += "\r\n";
-            dodaj_vreme(izlaz, red, 0);
-            izlaz += " --> ";
-            dodaj_vreme(izlaz, red, 10);
-            izlaz += "\r\n";
+            if (a > 1) {
+                std::memcpy(w, "\r\n", 2);  // the empty line between two entries
+                w += 2;
+            }
+            w = std::to_chars(w, w + 16, a).ptr;
+            std::memcpy(w, "\r\n", 2);
+            w = pisi_vreme(w + 2, red, 0);
+            std::memcpy(w, " --> ", 5);
+            w = pisi_vreme(w + 5, red, 10);
+            std::memcpy(w, "\r\n", 2);
+            w += 2;
             std::string_view tekst = deo(red, 20, std::string_view::npos);
-            while (!tekst.empty()) {
-                std::size_t crta = tekst.find('|');
-                std::string_view linija = tekst.substr(0, crta);
-                if (!linija.empty()) {
-                    izlaz += linija;
-                    izlaz += "\r\n";
+            const char* t = tekst.data();
+            const char* const kraj = t + tekst.size();
+            while (t < kraj) {
+                const char* crta = static_cast<const char*>(std::memchr(t, '|', static_cast<std::size_t>(kraj - t)));
+                if (!crta)
+                    crta = kraj;
+                if (crta > t) {
+                    std::memcpy(w, t, static_cast<std::size_t>(crta - t));
+                    w += crta - t;
+                    std::memcpy(w, "\r\n", 2);
+                    w += 2;
                 }
-                tekst.remove_prefix(crta == std::string_view::npos ? tekst.size() : crta + 1);
+                t = crta + 1;
             }
             postavi_progres(zaokruzen_procenat(a, n));
-            if (izlaz.size() >= komad) {
-                fajl.pisi(izlaz);
-                izlaz.clear();
+            if (static_cast<std::size_t>(w - pocetak) >= komad) {
+                fajl.pisi(std::string_view(pocetak, static_cast<std::size_t>(w - pocetak)));
+                w = pocetak;
             }
         }
         a = n;
         zapamti_tekst();
-        fajl.pisi(izlaz);
+        fajl.pisi(std::string_view(pocetak, static_cast<std::size_t>(w - pocetak)));
         fajl.zavrsi();
     } catch (const greska&) {
         zapamti_tekst();

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -75,12 +76,6 @@ void dve_cifre(char* z, std::int64_t v)
     z[1] = static_cast<char>('0' + v % 10);
 }
 
-void tri_cifre(char* z, std::int32_t v)
-{
-    z[0] = static_cast<char>('0' + v / 100);
-    z[1] = static_cast<char>('0' + v / 10 % 10);
-    z[2] = static_cast<char>('0' + v % 10);
-}
 }  // namespace
 
 std::string srt_u_prikaz(std::string_view zapis)
@@ -195,25 +190,17 @@ std::int32_t srt_zapis_u_ms(std::string_view zapis)
 {
     if (zapis.size() != 9)
         return -1;
-    auto c = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(zapis[i])) - unsigned{'0'}; };
-    const unsigned c0 = c(0), c1 = c(1), c2 = c(2), c3 = c(3), c4 = c(4), c5 = c(5), c6 = c(6), c7 = c(7), c8 = c(8);
-    // One test for all nine, no branch per character.
-    if ((c0 > 9) | (c1 > 9) | (c2 > 9) | (c3 > 9) | (c4 > 9) | (c5 > 9) | (c6 > 9) | (c7 > 9) | (c8 > 9))
+    // The first eight characters at once: each byte's high half must be 3
+    // and its low half at most 9 (adding 6 then carries into the high half).
+    std::uint64_t x;
+    std::memcpy(&x, zapis.data(), 8);
+    constexpr std::uint64_t visoko = 0xF0F0F0F0F0F0F0F0u, trojke = 0x3030303030303030u, sestice = 0x0606060606060606u;
+    const auto c8 = static_cast<unsigned>(static_cast<unsigned char>(zapis[8])) - unsigned{'0'};
+    if ((x & visoko) != trojke || ((x + sestice) & visoko) != trojke || c8 > 9)
         return -1;
-    const unsigned h = c0 * 10 + c1, m = c2 * 10 + c3, s = c4 * 10 + c5;
+    auto c = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(zapis[i])) - unsigned{'0'}; };
+    const unsigned h = c(0) * 10 + c(1), m = c(2) * 10 + c(3), s = c(4) * 10 + c(5);
     if ((h > 23) | (m > 59) | (s > 59))
         return -1;
-    return static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 1000 + c6 * 100 + c7 * 10 + c8);
-}
-
-void srt_ms_u_prikaz(std::int32_t ms, char* d)
-{
-    const std::int32_t s = ms / 1000;
-    dve_cifre(d, s / 3600);
-    d[2] = ':';
-    dve_cifre(d + 3, s / 60 % 60);
-    d[5] = ':';
-    dve_cifre(d + 6, s % 60);
-    d[8] = ',';
-    tri_cifre(d + 9, ms % 1000);
+    return static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 1000 + c(6) * 100 + c(7) * 10 + c8);
 }

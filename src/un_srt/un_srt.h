@@ -26,15 +26,15 @@ Tsrt_vreme srt_oduzmi(Tsrt_vreme a, Tsrt_vreme b);
 // The time-of-day text HH:MM:SS of a day fraction (the writer uses it too).
 std::string srt_dan_u_tekst(double vreme);
 
-// Integer conversions for the file reader's and writer's hot paths, which
+// The integer reading for the file reader's and writer's hot paths, which
 // never go through the day fraction. A canonical compact form (nine digits,
 // hours 0-23, minutes and seconds 0-59) is read as milliseconds of the day;
 // every other text gives -1 and is left to the general conversions above.
-// For a canonical form they give exactly what the day-fraction operations
-// give, and its encoding (srt_vreme_u_zapis of its value) is the form itself.
+// For a canonical form the day-fraction operations give exactly this: its
+// value is these milliseconds, its encoding (srt_vreme_u_zapis of its value)
+// is the form itself, and its written form (time of day, ",", milliseconds)
+// is the form with separators (srt_u_prikaz).
 std::int32_t srt_zapis_u_ms(std::string_view zapis);
-// `ms` 0..86399999 as the twelve characters HH:MM:SS,mmm at `prikaz`.
-void srt_ms_u_prikaz(std::int32_t ms, char* prikaz);
 
 // ---- entry lines -----------------------------------------------------------
 // A decoded entry. `tekst` refers to a line list it does not own: after a

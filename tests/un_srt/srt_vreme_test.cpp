@@ -314,12 +314,9 @@ void uporedi_sa_referencom(const std::string& z)
     ASSERT_EQ(v.vreme, ref.vreme) << z;
     ASSERT_EQ(v.milisekunde, ref.milisekunde) << z;
     ASSERT_EQ(ms, (ms / 1000) * 1000 + ref.milisekunde);
-    char prikaz[12];
-    srt_ms_u_prikaz(ms, prikaz);
     const std::string ref_prikaz = referenca_prikaz(ref);
-    ASSERT_EQ(srt_u_zapis(ref_prikaz), z);  // a canonical form is its own encoding
-    ASSERT_EQ(std::string(prikaz, 12), ref_prikaz) << z;
-    ASSERT_EQ(std::string(prikaz, 12), srt_u_prikaz(z)) << z;  // the writer's copy with separators
+    ASSERT_EQ(srt_u_zapis(ref_prikaz), z);        // a canonical form is its own encoding
+    ASSERT_EQ(srt_u_prikaz(z), ref_prikaz) << z;  // the writer's copy with separators
     ASSERT_EQ(srt_vreme_u_zapis(v), z);
     ASSERT_EQ(srt_dan_u_tekst(v.vreme), referenca_dan_u_tekst(v.vreme)) << z;
 }
