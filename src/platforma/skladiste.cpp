@@ -194,12 +194,26 @@ void skladiste_linija::dodaj(std::string_view s)
     refs_.push_back(r);
 }
 
+void skladiste_linija::otvori_prazninu(std::size_t k)
+{
+    refs_.otvori(0, k);
+    glava_ += k;
+}
+
 void skladiste_linija::umetni(std::size_t i, std::string_view s)
 {
     const std::uint64_t r = upisi(s);
-    if (i == 0 && glava_ > 0) {
-        refs_[--glava_] = r;
-        return;
+    const std::size_t n = broj();
+    if (i == 0 || i < n / 2) {
+        if (glava_ == 0 && n >= veliki_spisak)
+            otvori_prazninu(n / 64);
+        if (glava_ > 0) {
+            std::uint64_t* d = refs_.data() + glava_;
+            std::memmove(d - 1, d, i * sizeof(std::uint64_t));
+            --glava_;
+            refs_[glava_ + i] = r;
+            return;
+        }
     }
     refs_.umetni(glava_ + i, r);
 }
@@ -207,7 +221,9 @@ void skladiste_linija::umetni(std::size_t i, std::string_view s)
 void skladiste_linija::obrisi(std::size_t i)
 {
     zaboravi(refs_[glava_ + i]);
-    if (i == 0) {
+    if (i == 0 || i < broj() / 2) {
+        std::uint64_t* d = refs_.data() + glava_;
+        std::memmove(d + 1, d, i * sizeof(std::uint64_t));
         ++glava_;
         if (glava_ == refs_.size()) {
             refs_.isprazni();
@@ -217,14 +233,17 @@ void skladiste_linija::obrisi(std::size_t i)
             pocetak_dodatka_ = 0;
             glava_ = 0;
             zivo_ = 0;
-        } else if (glava_ >= 4096 && glava_ * 2 >= refs_.size()) {
+            return;
+        }
+        if (glava_ >= 4096 && glava_ * 2 >= refs_.size()) {
             // A list used as a queue drops its dead front now and then.
             refs_.obrisi_pocetak(glava_);
             glava_ = 0;
         }
         // Reading a buffer from its front frees nothing early: rewriting the
         // rest would only copy what is about to be read and dropped.
-        return;
+        if (i == 0)
+            return;
     } else if (glava_ + i + 1 == refs_.size()) {
         refs_.pop_back();
     } else {
@@ -287,12 +306,14 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     arena_ = std::move(sadrzaj);
     pocetak_dodatka_ = kraj;
     const char* p = arena_.data();
+    if (kraj >= veliki_spisak * 16)
+        otvori_prazninu(4096);
     std::size_t i = 0, prvi_predug = SIZE_MAX;
     while (i < kraj) {
         const std::size_t poc = i;
         i = sledeci_prelom(p, i, kraj);
         if (i - poc > najvise && prvi_predug == SIZE_MAX)
-            prvi_predug = refs_.size();
+            prvi_predug = broj();
         refs_.push_back(ref(poc, i - poc));
         zivo_ += i - poc;
         if (i < kraj) {

@@ -1,6 +1,7 @@
 // Compact storage of many 8-bit text lines: one byte arena and an 8-byte
 // reference per line. Loading a file keeps its bytes as the arena, so no
-// line is copied; deleting the first line only moves a cursor.
+// line is copied; deleting the first line only moves a cursor, and a change
+// in the front half moves only the references before it.
 #pragma once
 
 #include <cstdint>
@@ -75,6 +76,15 @@ public:
         std::memmove(p_ + i, p_ + i + 1, (n_ - i - 1) * sizeof(T));
         --n_;
     }
+    // Opens k slots of unspecified value at i.
+    void otvori(std::size_t i, std::size_t k)
+    {
+        if (n_ + k > kap_)
+            rasti(n_ + k);
+        std::memmove(p_ + i + k, p_ + i, (n_ - i) * sizeof(T));
+        n_ += k;
+    }
+    T* data() { return p_; }
     void obrisi_pocetak(std::size_t k)
     {
         std::memmove(p_, p_ + k, (n_ - k) * sizeof(T));
@@ -182,6 +192,11 @@ private:
     // no two live lines share an offset).
     static constexpr int bitova_duzine = 24;
     static constexpr std::uint64_t duga = (std::uint64_t{1} << bitova_duzine) - 1;
+
+    // A big list keeps room before its first reference, so that an insert
+    // or delete in its front half moves only the references before it.
+    static constexpr std::size_t veliki_spisak = 65536;
+    void otvori_prazninu(std::size_t k);
 
     std::size_t duzina_duge(std::uint64_t poc) const { return duge_.find(poc)->second; }
     std::size_t duzina(std::uint64_t r) const;

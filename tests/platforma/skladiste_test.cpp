@@ -126,6 +126,42 @@ INSTANTIATE_TEST_SUITE_P(Pomaci, SkladisteIzaGranice,
                          ::testing::Values(0, gib4 - 3000, gib4, 5 * gib4 + 7,
                                            skladiste_linija::najvise_bajtova - (std::uint64_t{1} << 26)));
 
+// A big list keeps room before its first line: from the load on (a file of
+// 1 MiB or more) or opened by the first insert near the front. Inserts and
+// deletes near the front use it up, more room is opened, and the list reads
+// as the model throughout.
+TEST(Skladiste, MestoNaPocetkuVelikeListe)
+{
+    for (std::size_t duzina : {2u, 20u}) {
+        std::mt19937 g(static_cast<std::uint32_t>(duzina));
+        std::deque<std::string> model;
+        std::string bajtovi;
+        for (int i = 0; i < 70000; ++i) {
+            model.push_back(std::string(duzina - 1, static_cast<char>('a' + i % 26)) + std::to_string(i % 10));
+            bajtovi += model.back() + "\n";
+        }
+        skladiste_linija s;
+        s.ucitaj_bajtove(std::move(bajtovi));
+        for (int korak = 0; korak < 6000; ++korak) {
+            const std::size_t n = model.size();
+            // Mostly the first few positions, sometimes anywhere.
+            const std::size_t i = g() % 4 ? g() % 8 : g() % n;
+            if (g() % 2) {
+                const std::string t = "u" + std::to_string(korak);
+                s.umetni(i, t);
+                model.insert(model.begin() + static_cast<std::ptrdiff_t>(i), t);
+            } else {
+                s.obrisi(i);
+                model.erase(model.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+            if (korak % 1000 == 0 || korak < 20) {
+                ASSERT_EQ(sadrzaj(s), tekstovi(model.begin(), model.end())) << duzina << " korak " << korak;
+            }
+        }
+        ASSERT_EQ(sadrzaj(s), tekstovi(model.begin(), model.end())) << duzina;
+    }
+}
+
 TEST(Skladiste, PrekoNajvecegPomakaJeGreskaBezPromene)
 {
     skladiste_linija s;
@@ -229,7 +265,7 @@ TEST(Skladiste, UcitanDokumentPoUnosu)
         pozicije.dodaj_brojeve(1, linije.broj());
         ASSERT_EQ(linije.broj(), n) << c.opis;
         auto po_unosu = [&] { return static_cast<double>(linije.zauzeto() + pozicije.zauzeto() - fajl) / n; };
-        EXPECT_LE(po_unosu(), 8.01) << c.opis;
+        EXPECT_LE(po_unosu(), 8.2) << c.opis;
         pozicije.izaberi(1);
         linije.umetni(1, "{0}{0}");
         pozicije.umetni(2, std::to_string(n + 1));
@@ -237,7 +273,7 @@ TEST(Skladiste, UcitanDokumentPoUnosu)
         pozicije.obrisi(1);
         linije.dodaj("{0}{0}");
         pozicije.dodaj(std::to_string(n + 1));
-        EXPECT_LE(po_unosu(), 8 * 1.13 + 0.01) << c.opis;
+        EXPECT_LE(po_unosu(), 8 * 1.13 + 0.2) << c.opis;
         // An insert in the middle spells the labels out: still under 16.
         linije.umetni(n / 2, "{0}{0}");
         pozicije.umetni(n / 2 + 1, "7");
