@@ -1,5 +1,7 @@
 #include "subtitle/kontrole.h"
 
+#include <string>
+
 namespace {
 std::function<void(int)>& usluga_progresa()
 {
@@ -46,4 +48,27 @@ void obrisi_liste()
 std::int32_t broj_redova()
 {
     return kontrole().linije.broj();
+}
+
+void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& upis)
+{
+    if (izmenjeno) {
+        upis();
+        return;
+    }
+    lista_linija& l = kontrole().linije;
+    const std::string pre = l.tekst(k - 1);
+    // Put back only what changed: a write-back that keeps the line stores
+    // it as before.
+    const auto vrati = [&] {
+        if (l.pogled(k - 1) != pre)
+            l.postavi(k - 1, pre);
+    };
+    try {
+        upis();
+    } catch (...) {
+        vrati();
+        throw;
+    }
+    vrati();
 }

@@ -36,6 +36,14 @@ const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& ko
 void obrisi_liste();
 std::int32_t broj_redova();
 
+// The write-back of a field's exit into entry k (1..N). A field the user
+// has not changed since it was filled can only differ from the entry by
+// what it cannot show (a frame of nine digits, a negative duration): its
+// write-back runs, but the entry's line stays as it was whenever the
+// write-back would have changed it. A changed field's write-back runs as it
+// is, failures included.
+void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& upis);
+
 // The window's progress service. Until a window fills the seam, progress
 // goes nowhere.
 void postavi_progres(int procenat);

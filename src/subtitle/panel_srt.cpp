@@ -54,7 +54,7 @@ void Teditor::edit_memostrExit()
 {
     const std::int32_t p = srt_pozicija();
     if (p > 0)
-        srt_postavi_tekst(p, edit_memosrt->linije());
+        upisi_polje(edit_memosrt->izmenjeno(), p, [&] { srt_postavi_tekst(p, edit_memosrt->linije()); });
     oboji(edit_memosrt, clInfoBk);
 }
 
@@ -69,7 +69,7 @@ void Teditor::edit_vreme1srtExit()
     const std::int32_t p = srt_pozicija();
     if (p > 0) {
         const Tsrt_vreme t = srt_prikaz_u_vreme(edit_vreme1srt->tekst());
-        srt_postavi_pocetak(p, t);
+        upisi_polje(edit_vreme1srt->izmenjeno(), p, [&] { srt_postavi_pocetak(p, t); });
         srt_prikazi_vremena();
     }
     oboji(edit_vreme1srt, clInfoBk);
@@ -86,7 +86,7 @@ void Teditor::edit_vreme2srtExit()
     const std::int32_t p = srt_pozicija();
     if (p > 0) {
         const Tsrt_vreme t = srt_prikaz_u_vreme(edit_vreme2srt->tekst());
-        srt_postavi_kraj(p, t);
+        upisi_polje(edit_vreme2srt->izmenjeno(), p, [&] { srt_postavi_kraj(p, t); });
         srt_prikazi_vremena();
     }
     oboji(edit_vreme2srt, clInfoBk);
@@ -105,7 +105,7 @@ void Teditor::edit_razlikasrtExit()
         // The duration is read first, then the start.
         const Tsrt_vreme d = srt_prikaz_u_vreme(edit_razlikasrt->tekst());
         const Tsrt_vreme s = srt_prikaz_u_vreme(edit_vreme1srt->tekst());
-        srt_postavi_kraj(p, srt_saberi(s, d));
+        upisi_polje(edit_razlikasrt->izmenjeno(), p, [&] { srt_postavi_kraj(p, srt_saberi(s, d)); });
         srt_prikazi_vremena();
     }
     oboji(edit_razlikasrt, clInfoBk);

@@ -53,7 +53,7 @@ void Teditor::edit_memosubExit()
 {
     const std::int32_t p = sub_pozicija();
     if (p > 0)
-        sub_postavi_tekst(p, edit_memosub->linije());
+        upisi_polje(edit_memosub->izmenjeno(), p, [&] { sub_postavi_tekst(p, edit_memosub->linije()); });
     oboji(edit_memosub, clInfoBk);
 }
 
@@ -67,7 +67,8 @@ void Teditor::edit_vreme1subExit()
 {
     const std::int32_t p = sub_pozicija();
     if (p > 0) {
-        sub_postavi_pocetak(p, u_broj(edit_vreme1sub->tekst()));
+        const std::int32_t f = u_broj(edit_vreme1sub->tekst());
+        upisi_polje(edit_vreme1sub->izmenjeno(), p, [&] { sub_postavi_pocetak(p, f); });
         sub_prikazi_vremena();
     }
     oboji(edit_vreme1sub, clInfoBk);
@@ -83,7 +84,8 @@ void Teditor::edit_vreme2subExit()
 {
     const std::int32_t p = sub_pozicija();
     if (p > 0) {
-        sub_postavi_kraj(p, u_broj(edit_vreme2sub->tekst()));
+        const std::int32_t f = u_broj(edit_vreme2sub->tekst());
+        upisi_polje(edit_vreme2sub->izmenjeno(), p, [&] { sub_postavi_kraj(p, f); });
         sub_prikazi_vremena();
     }
     oboji(edit_vreme2sub, clInfoBk);
@@ -102,7 +104,7 @@ void Teditor::edit_razlikasubExit()
         const std::int32_t a = u_broj(edit_vreme1sub->tekst());
         const std::int32_t b = u_broj(edit_razlikasub->tekst());
         // Frames of any size: the sum wraps as a 32-bit value does.
-        sub_postavi_kraj(p, zbir_32(a, b));
+        upisi_polje(edit_razlikasub->izmenjeno(), p, [&] { sub_postavi_kraj(p, zbir_32(a, b)); });
         sub_prikazi_vremena();
     }
     oboji(edit_razlikasub, clInfoBk);

@@ -110,6 +110,26 @@ protected:
     // Moves the focus as a Tab or a click would.
     static void fokus(QWidget* w) { ASSERT_TRUE(daj_fokus(w)); }
 
+    // Types into a masked field as a user does: all of it selected, then
+    // digit by digit; a blank or '_' empties its place; the literals are
+    // passed over by the field itself. Text with no digit empties it all.
+    static void kucaj(maskirano_polje* p, std::string_view tekst)
+    {
+        p->selectAll();
+        if (tekst.find_first_of("0123456789") == std::string_view::npos) {
+            QTest::keyClick(p, Qt::Key_Delete);
+            return;
+        }
+        for (char c : tekst) {
+            if (c >= '0' && c <= '9') {
+                QTest::keyClicks(p, QString(QLatin1Char(c)));
+            } else if (c == ' ' || c == '_') {
+                QTest::keyClick(p, Qt::Key_Delete);
+                QTest::keyClick(p, Qt::Key_Right);
+            }
+        }
+    }
+
     Teditor* e = nullptr;
     std::optional<std::string> za_otvaranje;
     std::optional<std::string> za_pamcenje;

@@ -86,7 +86,7 @@ TEST_F(Polja, SrtExitsWriteBackIntoTheCurrentEntry)
     spisak* l = e->lista_pozicijasrt;
 
     fokus(e->edit_vreme1srt);
-    e->edit_vreme1srt->postavi_tekst("00:00:10,100");
+    kucaj(e->edit_vreme1srt, "00:00:10,100");
     fokus(l);
     // The start moves the whole entry.
     EXPECT_EQ(srt_vreme_u_prikaz(srt_pocetno_vreme(1)), "00:00:10,100");
@@ -94,16 +94,16 @@ TEST_F(Polja, SrtExitsWriteBackIntoTheCurrentEntry)
     EXPECT_EQ(e->edit_vreme2srt->tekst(), "00:00:11,800");
 
     fokus(e->edit_vreme2srt);
-    e->edit_vreme2srt->postavi_tekst("00:00:12,000");
+    kucaj(e->edit_vreme2srt, "00:00:12,000");
     fokus(l);
     EXPECT_EQ(srt_vreme_u_prikaz(srt_krajnje_vreme(1)), "00:00:12,000");
     EXPECT_EQ(e->edit_razlikasrt->tekst(), "00:00:01,900");
 
     // The duration sets the end from the start field's value.
     fokus(e->edit_vreme1srt);
-    e->edit_vreme1srt->postavi_tekst("00:00:01,600");
+    kucaj(e->edit_vreme1srt, "00:00:01,600");
     fokus(e->edit_razlikasrt);   // the start's own exit moves the entry first
-    e->edit_razlikasrt->postavi_tekst("00:00:02,700");
+    kucaj(e->edit_razlikasrt, "00:00:02,700");
     fokus(l);
     EXPECT_EQ(srt_vreme_u_prikaz(srt_pocetno_vreme(1)), "00:00:01,600");
     EXPECT_EQ(srt_vreme_u_prikaz(srt_krajnje_vreme(1)), "00:00:04,300");
@@ -144,7 +144,7 @@ TEST_F(Polja, SubExitsWriteBackIntoTheCurrentEntry)
     };
     for (const auto& s : slucajevi) {
         fokus(s.polje);
-        s.polje->postavi_tekst(s.tekst);
+        kucaj(s.polje, s.tekst);
         fokus(l);
         EXPECT_EQ(linija(1), s.red) << s.tekst;
     }
@@ -177,7 +177,7 @@ TEST_F(Polja, InvalidSrtTimeShowsTheFailureAndChangesNothing)
     otvori_srt();
     const std::string pre = linija(1);
     fokus(e->edit_vreme1srt);
-    e->edit_vreme1srt->postavi_tekst("25:00:00,000");
+    kucaj(e->edit_vreme1srt, "25:00:00,000");
     fokus(e->lista_pozicijasrt);
     ASSERT_EQ(greske(), std::vector<std::string>{"'25:00:00' is not a valid time."});
     EXPECT_EQ(linija(1), pre);
@@ -188,12 +188,12 @@ TEST_F(Polja, InvalidSrtTimeShowsTheFailureAndChangesNothing)
     // The duration is read before the start: its own text is quoted first;
     // with a valid duration the start's bad time is quoted.
     fokus(e->edit_razlikasrt);
-    e->edit_razlikasrt->postavi_tekst("00:61:00,000");
+    kucaj(e->edit_razlikasrt, "00:61:00,000");
     fokus(e->lista_pozicijasrt);
     ASSERT_EQ(greske().size(), 2u);
     EXPECT_EQ(greske()[1], "'00:61:00' is not a valid time.");
     fokus(e->edit_razlikasrt);
-    e->edit_razlikasrt->postavi_tekst("00:00:01,000");
+    kucaj(e->edit_razlikasrt, "00:00:01,000");
     fokus(e->lista_pozicijasrt);
     ASSERT_EQ(greske().size(), 3u);
     EXPECT_EQ(greske()[2], "'25:00:00' is not a valid time.");
