@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QGroupBox>
+#include <QPointer>
 
 std::string Teditor::vrsta_dokumenta() const
 {
@@ -143,26 +144,32 @@ void Teditor::zapamti_fajlClick()
     QGroupBox* panel = !grupa_editorsrt->isHidden()   ? grupa_editorsrt
                        : !grupa_editorsub->isHidden() ? grupa_editorsub
                                                       : nullptr;
+    // The control the user was in gets the focus back afterwards, so the
+    // work goes on where it was (and the confirmation, when it closes,
+    // hands the focus back to it rather than to the first control).
+    QPointer<QWidget> bio_u = trenutna_kontrola(this);
     // Hiding the panels runs the exit of the field that holds the focus,
     // so a pending edit reaches the entry list before it is written.
     sakrij(grupa_editorsub);
     sakrij(grupa_editorsrt);
     pokreni_progres();
-    try {
-        vrsta_->zapamti(ime);
-    } catch (...) {
-        // The document is intact: show it again and take the progress
-        // display away before the failure shows.
+    // The panel that was visible comes back, also after a failure, which
+    // leaves the document intact; an empty document without a panel stays
+    // without one. The progress display goes before the message shows.
+    const auto vrati_panel = [&] {
         if (panel)
             panel->show();
         zavrsi_progres();
+        if (bio_u)
+            daj_fokus(bio_u);
+    };
+    try {
+        vrsta_->zapamti(ime);
+    } catch (...) {
+        vrati_panel();
         throw;
     }
-    // The panel that was visible comes back; an empty document without a
-    // panel stays without one.
-    if (panel)
-        panel->show();
-    zavrsi_progres();
+    vrati_panel();
     prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
 }
 

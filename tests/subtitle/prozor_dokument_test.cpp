@@ -5,6 +5,7 @@
 #include "un_sub/un_sub.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 namespace {
 
@@ -246,12 +247,12 @@ TEST_F(Dokument, SaveWritesTheDocumentAndConfirms)
     EXPECT_FALSE(poruke[0].greska);
     EXPECT_EQ(poruke[0].tekst, "Pamcenje datoteke: " + ime + "\r\nuspesno!");
     EXPECT_EQ(procitaj_bajtove(ime), tri_srt);
-    // Lists, selection and fields stay; the panel is back, no field holds
-    // the focus.
+    // Lists, selection and fields stay; the panel is back, and the list
+    // that held the focus holds it again.
     EXPECT_TRUE(e->grupa_editorsrt->isVisible());
     EXPECT_EQ(kontrole().lista_pozicijasrt.izabran(), 2);
     EXPECT_EQ(tekst_polja(e->edit_memosrt), "Drugi\r\n");
-    EXPECT_FALSE(e->lista_pozicijasrt->hasFocus());
+    EXPECT_TRUE(e->lista_pozicijasrt->hasFocus());
     EXPECT_TRUE(e->progresbar->isHidden());
     EXPECT_TRUE(form_obavestenje->isHidden());
 }
@@ -274,8 +275,67 @@ TEST_F(Dokument, SaveCommitsAnEditStillPendingInAField)
     // The field is not left before the save: hiding the panel commits it.
     zapamti(put("b.sub"));
     EXPECT_EQ(procitaj_bajtove(put("b.sub")), "{100}{130}Novo\r\n{200}{250}Drugi\r\n{300}{310}Treci\r\n");
-    EXPECT_FALSE(e->edit_memosub->hasFocus());
-    EXPECT_EQ(boja(e->edit_memosub), clInfoBk);
+    // Left for the save and entered again afterwards.
+    EXPECT_TRUE(e->edit_memosub->hasFocus());
+    EXPECT_EQ(boja(e->edit_memosub), clWindow);
+}
+
+// After a save, successful or not, the control that held the focus holds
+// it again, entered anew (its hint, its colour), also once the real
+// confirmation has been closed.
+TEST_F(Dokument, SaveGivesTheFocusBackToTheControlThatHadIt)
+{
+    struct slucaj {
+        QWidget* kontrola;
+        const char* nagovestaj;
+    };
+    for (bool srt : {false, true}) {
+        otvori(fajl(srt ? "a.srt" : "a.sub", srt ? tri_srt : tri_sub));
+        const slucaj slucajevi[] = {
+            {srt ? static_cast<QWidget*>(e->lista_pozicijasrt) : e->lista_pozicijasub, "Odabir reda"},
+            {srt ? static_cast<QWidget*>(e->edit_memosrt) : e->edit_memosub, "Izmena teksta"},
+            {srt ? static_cast<QWidget*>(e->edit_vreme1srt) : e->edit_vreme1sub, "Izmena pocetnog vremena"},
+            {srt ? static_cast<QWidget*>(e->edit_vreme2srt) : e->edit_vreme2sub, "Izmena krajnjeg vremena"},
+            {srt ? static_cast<QWidget*>(e->edit_razlikasrt) : e->edit_razlikasub, "Izmena trajanja"},
+        };
+        const std::string ime = put(srt ? "b.srt" : "b.sub");
+        for (const auto& s : slucajevi) {
+            for (const std::string& cilj : {ime, put("nema/b" + std::string(srt ? ".srt" : ".sub"))}) {
+                fokus(s.kontrola);
+                e->statusbar->postavi_tekst(0, "");
+                poruke.clear();
+                zapamti(cilj);
+                ASSERT_EQ(poruke.size(), 1u);
+                EXPECT_EQ(poruke[0].greska, cilj != ime);
+                EXPECT_EQ(trenutna_kontrola(e), s.kontrola) << s.nagovestaj;
+                EXPECT_TRUE(s.kontrola->hasFocus()) << s.nagovestaj;
+                EXPECT_EQ(status(0), s.nagovestaj);
+                EXPECT_EQ(boja(s.kontrola), clWindow);
+            }
+        }
+    }
+
+    // The platform's own confirmation, closed with Enter: the focus comes
+    // back to the field, not to the first control of the window.
+    postavi_presretac_poruka(nullptr);
+    fokus(e->edit_memosrt);
+    bool zatvorena = false;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* m = QApplication::activeModalWidget()) {
+            if (QTest::qWaitForWindowActive(m))
+                QTest::keyClick(m, Qt::Key_Return);
+            zatvorena = m->isHidden();
+            m->close();
+        }
+    });
+    za_pamcenje = put("c.srt");
+    e->Zapamti1->trigger();
+    EXPECT_TRUE(zatvorena);
+    // The system hands the activation back to the window.
+    ASSERT_TRUE(aktiviraj(*e));
+    EXPECT_EQ(QApplication::focusWidget(), e->edit_memosrt);
+    EXPECT_EQ(trenutna_kontrola(e), e->edit_memosrt);
+    EXPECT_EQ(status(0), "Izmena teksta");
 }
 
 struct ime_slucaj {
