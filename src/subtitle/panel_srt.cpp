@@ -14,6 +14,23 @@
 #include "un_srt/un_srt_prikaz.h"
 #include "un_str/un_str.h"
 
+namespace {
+
+// A time field was left: the current entry takes its time through `postavi`
+// and the three fields show the entry again.
+void izlaz_vremena(maskirano_polje* polje, void (*postavi)(std::int32_t, Tsrt_vreme))
+{
+    const std::int32_t p = srt_pozicija();
+    if (p > 0) {
+        const Tsrt_vreme t = srt_prikaz_u_vreme(polje->tekst());
+        upisi_polje(polje->izmenjeno(), p, [&] { postavi(p, t); });
+        srt_prikazi_vremena();
+    }
+    oboji(polje, clInfoBk);
+}
+
+}  // namespace
+
 void Teditor::lista_pozicijasrtClick()
 {
     const std::int32_t p = srt_pozicija();
@@ -35,8 +52,7 @@ void Teditor::lista_pozicijasrtClick()
 
 void Teditor::lista_pozicijasrtEnter()
 {
-    poruka_statusa("Odabir reda");
-    oboji(lista_pozicijasrt, clWindow);
+    ulaz(lista_pozicijasrt, "Odabir reda");
 }
 
 void Teditor::lista_pozicijasrtExit()
@@ -46,8 +62,7 @@ void Teditor::lista_pozicijasrtExit()
 
 void Teditor::edit_memosrtEnter()
 {
-    poruka_statusa("Izmena teksta");
-    oboji(edit_memosrt, clWindow);
+    ulaz(edit_memosrt, "Izmena teksta");
 }
 
 void Teditor::edit_memostrExit()
@@ -60,42 +75,27 @@ void Teditor::edit_memostrExit()
 
 void Teditor::edit_vreme1srtEnter()
 {
-    poruka_statusa("Izmena pocetnog vremena");
-    oboji(edit_vreme1srt, clWindow);
+    ulaz(edit_vreme1srt, "Izmena pocetnog vremena");
 }
 
 void Teditor::edit_vreme1srtExit()
 {
-    const std::int32_t p = srt_pozicija();
-    if (p > 0) {
-        const Tsrt_vreme t = srt_prikaz_u_vreme(edit_vreme1srt->tekst());
-        upisi_polje(edit_vreme1srt->izmenjeno(), p, [&] { srt_postavi_pocetak(p, t); });
-        srt_prikazi_vremena();
-    }
-    oboji(edit_vreme1srt, clInfoBk);
+    izlaz_vremena(edit_vreme1srt, &srt_postavi_pocetak);
 }
 
 void Teditor::edit_vreme2srtEnter()
 {
-    poruka_statusa("Izmena krajnjeg vremena");
-    oboji(edit_vreme2srt, clWindow);
+    ulaz(edit_vreme2srt, "Izmena krajnjeg vremena");
 }
 
 void Teditor::edit_vreme2srtExit()
 {
-    const std::int32_t p = srt_pozicija();
-    if (p > 0) {
-        const Tsrt_vreme t = srt_prikaz_u_vreme(edit_vreme2srt->tekst());
-        upisi_polje(edit_vreme2srt->izmenjeno(), p, [&] { srt_postavi_kraj(p, t); });
-        srt_prikazi_vremena();
-    }
-    oboji(edit_vreme2srt, clInfoBk);
+    izlaz_vremena(edit_vreme2srt, &srt_postavi_kraj);
 }
 
 void Teditor::edit_razlikasrtEnter()
 {
-    poruka_statusa("Izmena trajanja");
-    oboji(edit_razlikasrt, clWindow);
+    ulaz(edit_razlikasrt, "Izmena trajanja");
 }
 
 void Teditor::edit_razlikasrtExit()

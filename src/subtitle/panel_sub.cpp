@@ -14,6 +14,23 @@
 #include "un_sub/un_sub_prikaz.h"
 #include "un_str/un_str.h"
 
+namespace {
+
+// A frame field was left: the current entry takes its frame through
+// `postavi` and the three fields show the entry again.
+void izlaz_frejma(maskirano_polje* polje, void (*postavi)(std::int32_t, std::int32_t))
+{
+    const std::int32_t p = sub_pozicija();
+    if (p > 0) {
+        const std::int32_t f = u_broj(polje->tekst());
+        upisi_polje(polje->izmenjeno(), p, [&] { postavi(p, f); });
+        sub_prikazi_vremena();
+    }
+    oboji(polje, clInfoBk);
+}
+
+}  // namespace
+
 void Teditor::lista_pozicijasubClick()
 {
     const std::int32_t p = sub_pozicija();
@@ -34,8 +51,7 @@ void Teditor::lista_pozicijasubClick()
 
 void Teditor::lista_pozicijasubEnter()
 {
-    poruka_statusa("Odabir reda");
-    oboji(lista_pozicijasub, clWindow);
+    ulaz(lista_pozicijasub, "Odabir reda");
 }
 
 void Teditor::lista_pozicijasubExit()
@@ -45,8 +61,7 @@ void Teditor::lista_pozicijasubExit()
 
 void Teditor::edit_memosubEnter()
 {
-    poruka_statusa("Izmena teksta");
-    oboji(edit_memosub, clWindow);
+    ulaz(edit_memosub, "Izmena teksta");
 }
 
 void Teditor::edit_memosubExit()
@@ -59,42 +74,27 @@ void Teditor::edit_memosubExit()
 
 void Teditor::edit_vreme1subEnter()
 {
-    poruka_statusa("Izmena pocetnog vremena");
-    oboji(edit_vreme1sub, clWindow);
+    ulaz(edit_vreme1sub, "Izmena pocetnog vremena");
 }
 
 void Teditor::edit_vreme1subExit()
 {
-    const std::int32_t p = sub_pozicija();
-    if (p > 0) {
-        const std::int32_t f = u_broj(edit_vreme1sub->tekst());
-        upisi_polje(edit_vreme1sub->izmenjeno(), p, [&] { sub_postavi_pocetak(p, f); });
-        sub_prikazi_vremena();
-    }
-    oboji(edit_vreme1sub, clInfoBk);
+    izlaz_frejma(edit_vreme1sub, &sub_postavi_pocetak);
 }
 
 void Teditor::edit_vreme2subEnter()
 {
-    poruka_statusa("Izmena krajnjeg vremena");
-    oboji(edit_vreme2sub, clWindow);
+    ulaz(edit_vreme2sub, "Izmena krajnjeg vremena");
 }
 
 void Teditor::edit_vreme2subExit()
 {
-    const std::int32_t p = sub_pozicija();
-    if (p > 0) {
-        const std::int32_t f = u_broj(edit_vreme2sub->tekst());
-        upisi_polje(edit_vreme2sub->izmenjeno(), p, [&] { sub_postavi_kraj(p, f); });
-        sub_prikazi_vremena();
-    }
-    oboji(edit_vreme2sub, clInfoBk);
+    izlaz_frejma(edit_vreme2sub, &sub_postavi_kraj);
 }
 
 void Teditor::edit_razlikasubEnter()
 {
-    poruka_statusa("Izmena trajanja");
-    oboji(edit_razlikasub, clWindow);
+    ulaz(edit_razlikasub, "Izmena trajanja");
 }
 
 void Teditor::edit_razlikasubExit()

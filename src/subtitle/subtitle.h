@@ -147,6 +147,14 @@ protected:
     bool na_zatvaranje() override;
 
 private:
+    // A control of a panel became current: the status bar names what it
+    // edits and the control turns white.
+    template <class K>
+    void ulaz(K* kontrola, std::string_view poruka)
+    {
+        poruka_statusa(poruka);
+        oboji(kontrola, clWindow);
+    }
     // Wraps a handler in the application's one guard.
     std::function<void()> rukovalac(void (Teditor::*metod)());
     void povezi_kontrole();

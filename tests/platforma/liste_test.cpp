@@ -1,6 +1,7 @@
 #include "pomoc/fajlovi.h"
 #include "platforma/greske.h"
 #include "platforma/liste.h"
+#include "pomoc/dokument.h"
 
 #include <gtest/gtest.h>
 
@@ -20,15 +21,6 @@ tekstovi sadrzaj(const L& l)
     tekstovi v;
     for (int i = 0; i < l.broj(); ++i)
         v.emplace_back(l.pogled(i));
-    return v;
-}
-
-template <class L>
-tekstovi stavke_liste(const L& l)
-{
-    tekstovi v;
-    for (int i = 0; i < l.broj(); ++i)
-        v.push_back(l.tekst(i));
     return v;
 }
 
@@ -212,7 +204,7 @@ TYPED_TEST(StrogaLista, IndeksVanListeJeGreskaSaIndeksom)
             EXPECT_EQ(g.what(), "List index out of bounds (" + std::to_string(s.indeks) + ")");
         }
     }
-    EXPECT_EQ(stavke_liste(l), (tekstovi{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(stavke(l), (tekstovi{"1", "2", "3", "4", "5"}));
     EXPECT_TRUE(this->z.dogadjaji.empty());
 }
 
@@ -272,7 +264,7 @@ TEST(ListaPozicija, OznakeZadrzavajuTacanTekst)
     l.postavi(1, "+5");
     tekstovi ocekivano = t;
     ocekivano[1] = "+5";
-    EXPECT_EQ(stavke_liste(l), ocekivano);
+    EXPECT_EQ(stavke(l), ocekivano);
 
     lista_pozicija brojevi;
     zapisnik z;
@@ -281,7 +273,7 @@ TEST(ListaPozicija, OznakeZadrzavajuTacanTekst)
     brojevi.postavi_posmatraca(&z);
     brojevi.dodaj_brojeve(1, 3);
     brojevi.dodaj_brojeve(5, 4);
-    EXPECT_EQ(stavke_liste(brojevi), (tekstovi{"", "1", "2", "3"}));
+    EXPECT_EQ(stavke(brojevi), (tekstovi{"", "1", "2", "3"}));
     EXPECT_EQ(z.dogadjaji, (tekstovi{"pre_umetanja 1-3 @1", "posle_umetanja @4"}));
 }
 
@@ -336,8 +328,8 @@ TEST(ListaPozicija, OznakePosleUcitavanjaKaoNiz)
             obicna.dodaj(t);
         obicna.izaberi(1);
         c.radnja(obicna);
-        const tekstovi sve = stavke_liste(l);
-        ASSERT_EQ(sve, stavke_liste(obicna)) << c.opis;
+        const tekstovi sve = stavke(l);
+        ASSERT_EQ(sve, stavke(obicna)) << c.opis;
         EXPECT_EQ(tekstovi(sve.begin(), sve.begin() + static_cast<std::ptrdiff_t>(c.pocetak.size())), c.pocetak)
             << c.opis;
         EXPECT_EQ(tekstovi(sve.end() - static_cast<std::ptrdiff_t>(c.kraj.size()), sve.end()), c.kraj) << c.opis;
@@ -394,10 +386,10 @@ TEST(ListaPozicija, DugoUredjivanjeKaoModel)
                 model.push_back(std::to_string(b));
         }
         if (korak % 200 == 0) {
-            ASSERT_EQ(stavke_liste(l), model) << "korak " << korak;
+            ASSERT_EQ(stavke(l), model) << "korak " << korak;
         }
     }
-    ASSERT_EQ(stavke_liste(l), model);
+    ASSERT_EQ(stavke(l), model);
 }
 
 TEST(ListaLinija, PredugackaStavkaSeOdbijaBezPromene)

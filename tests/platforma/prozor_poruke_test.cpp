@@ -53,17 +53,25 @@ TEST_F(VidzetiTest, ZastitaHvataSveIPrikazuje)
     EXPECT_FALSE(poruke[2].tekst.empty());
 }
 
+// What every box of the program shows: its caption, the icon, the text and
+// the number of buttons.
+void proveri_prozor(QMessageBox* box, QMessageBox::Icon ikona, const QString& tekst, int dugmadi)
+{
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), ikona);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
+    EXPECT_EQ(box->text(), tekst);
+    ASSERT_EQ(box->buttons().size(), dugmadi);
+}
+
 TEST_F(VidzetiTest, PraviProzorPorukeBezIkoneSaJednimOk)
 {
     postavi_presretac_poruka(nullptr);
     bool provereno = false;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-        EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
-        EXPECT_EQ(box->text(), QStringLiteral("Pamcenje datoteke: a.sub\nuspesno!"));
-        ASSERT_EQ(box->buttons().size(), 1);
+        ASSERT_NO_FATAL_FAILURE(
+            proveri_prozor(box, QMessageBox::NoIcon, QStringLiteral("Pamcenje datoteke: a.sub\nuspesno!"), 1));
         EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
         EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
         provereno = true;
@@ -89,11 +97,8 @@ TEST_F(VidzetiTest, PraviProzorPitanjaDaNeSaNeKaoPodrazumevanim)
         bool provereno = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->icon(), QMessageBox::Question);
-            EXPECT_EQ(box->windowTitle(), QStringLiteral("Velmora"));
-            EXPECT_EQ(box->text(), QStringLiteral("Podesavanja nisu zapamcena. Ipak zatvoriti program?"));
-            ASSERT_EQ(box->buttons().size(), 2);
+            ASSERT_NO_FATAL_FAILURE(proveri_prozor(
+                box, QMessageBox::Question, QStringLiteral("Podesavanja nisu zapamcena. Ipak zatvoriti program?"), 2));
             QAbstractButton* trazeno = nullptr;
             QStringList natpisi;
             for (QAbstractButton* b : box->buttons()) {

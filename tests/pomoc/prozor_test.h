@@ -20,6 +20,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,6 +103,14 @@ protected:
     static std::string bajtovi_zapisa(const Tzapis_opcija& z)
     {
         return std::string(reinterpret_cast<const char*>(z.bajtovi().data()), z.bajtovi().size());
+    }
+
+    // The record of these bytes (a file's, at most a record's length).
+    static Tzapis_opcija kao_zapis(std::string_view bajtovi)
+    {
+        Tzapis_opcija z;
+        std::copy_n(bajtovi.begin(), std::min(bajtovi.size(), z.bajtovi().size()), z.bajtovi().begin());
+        return z;
     }
 
     // A full record with the given flags (folder, flags, filter index).

@@ -269,9 +269,7 @@ TEST_F(Dokument, SaveRightAfterNewDocumentShowsTheFirstNoticeText)
 TEST_F(Dokument, SaveCommitsAnEditStillPendingInAField)
 {
     otvori(fajl("a.sub", tri_sub));
-    fokus(e->edit_memosub);
-    e->edit_memosub->selectAll();
-    QTest::keyClicks(e->edit_memosub, "Novo");
+    prekucaj(e->edit_memosub, "Novo");
     // The field is not left before the save: hiding the panel commits it.
     zapamti(put("b.sub"));
     EXPECT_EQ(procitaj_bajtove(put("b.sub")), "{100}{130}Novo\r\n{200}{250}Drugi\r\n{300}{310}Treci\r\n");

@@ -109,6 +109,13 @@ protected:
 
     // Moves the focus as a Tab or a click would.
     static void fokus(QWidget* w) { ASSERT_TRUE(daj_fokus(w)); }
+    // Enters a text field and types over all it holds.
+    static void prekucaj(tekstualno_polje* p, const char* tekst)
+    {
+        fokus(p);
+        p->selectAll();
+        QTest::keyClicks(p, tekst);
+    }
 
     // Types into a masked field as a user does: all of it selected, then
     // digit by digit; a blank or '_' empties its place; the literals are

@@ -92,8 +92,7 @@ TEST_F(KorpusOpcija, EveryFileLengthStartsTheWindowAndClosesWithAWholeRecord)
         }
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(bajtovi_zapisa(podesavanja), ocekivano);
-        Tzapis_opcija z;
-        std::copy(ocekivano.begin(), ocekivano.end(), z.bajtovi().begin());
+        const Tzapis_opcija z = kao_zapis(ocekivano);
         EXPECT_EQ(editor->dialog_otvori.pocetni_folder, z.poslednji_folder());
         EXPECT_EQ(editor->dialog_otvori.indeks_filtera, z.indeks_filtera());
         EXPECT_EQ(editor->linije->isVisible(), z.ekran_linija());

@@ -125,8 +125,7 @@ TEST_F(PodesavanjaProzora, FolderIFilterOtvaranjaStizuUFajl)
     ASSERT_TRUE(editor->close());
     const std::string bajtovi = procitaj_opcije();
     ASSERT_EQ(bajtovi.size(), Tzapis_opcija::velicina);
-    Tzapis_opcija z;
-    std::copy(bajtovi.begin(), bajtovi.end(), z.bajtovi().begin());
+    const Tzapis_opcija z = kao_zapis(bajtovi);
     EXPECT_EQ(z.poslednji_folder(), d + "/");
     EXPECT_EQ(z.indeks_filtera(), 3);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(d + "/editor.opt")));
@@ -170,8 +169,7 @@ TEST_F(PodesavanjaProzora, UpisanFolderUPravomDijaloguSePamti)
     ASSERT_TRUE(editor->close());
     const std::string bajtovi = procitaj_opcije();
     ASSERT_EQ(bajtovi.size(), Tzapis_opcija::velicina);
-    Tzapis_opcija z;
-    std::copy(bajtovi.begin(), bajtovi.end(), z.bajtovi().begin());
+    const Tzapis_opcija z = kao_zapis(bajtovi);
     EXPECT_EQ(z.poslednji_folder(), d.toStdString() + "/");
 }
 

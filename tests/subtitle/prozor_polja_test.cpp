@@ -110,9 +110,7 @@ TEST_F(Polja, SrtExitsWriteBackIntoTheCurrentEntry)
     EXPECT_EQ(e->edit_razlikasrt->tekst(), "00:00:02,700");
     EXPECT_EQ(e->edit_vreme2srt->tekst(), "00:00:04,300");
 
-    fokus(e->edit_memosrt);
-    e->edit_memosrt->selectAll();
-    QTest::keyClicks(e->edit_memosrt, "Jedan");
+    prekucaj(e->edit_memosrt, "Jedan");
     QTest::keyClick(e->edit_memosrt, Qt::Key_Return);
     QTest::keyClicks(e->edit_memosrt, "dva");
     fokus(l);
@@ -150,9 +148,7 @@ TEST_F(Polja, SubExitsWriteBackIntoTheCurrentEntry)
     }
     EXPECT_EQ(e->edit_razlikasub->tekst(), "-88     ");
 
-    fokus(e->edit_memosub);
-    e->edit_memosub->selectAll();
-    QTest::keyClicks(e->edit_memosub, "novi");
+    prekucaj(e->edit_memosub, "novi");
     fokus(l);
     EXPECT_EQ(linija(1), "{0}{-88}novi");
     EXPECT_EQ(linija(2), "{200}{250}Drugi");
@@ -164,9 +160,7 @@ TEST_F(Polja, SubExitsWriteBackIntoTheCurrentEntry)
 TEST_F(Polja, PendingEditGoesIntoItsOwnEntryWhenAnotherIsClicked)
 {
     otvori_sub();
-    fokus(e->edit_memosub);
-    e->edit_memosub->selectAll();
-    QTest::keyClicks(e->edit_memosub, "izmena");
+    prekucaj(e->edit_memosub, "izmena");
     klik_red(e->lista_pozicijasub, 3);
     EXPECT_EQ(linija(1), "{100}{130}izmena");
     EXPECT_EQ(tekst_polja(e->edit_memosub), "Treci\r\n");
@@ -265,9 +259,7 @@ TEST_F(Polja, InsertAndDeleteByButtonPopupAndKey)
 TEST_F(Polja, ButtonClickCommitsThePendingEditFirst)
 {
     otvori_srt();
-    fokus(e->edit_memosrt);
-    e->edit_memosrt->selectAll();
-    QTest::keyClicks(e->edit_memosrt, "pre ubacivanja");
+    prekucaj(e->edit_memosrt, "pre ubacivanja");
     klik(e->ubacisrt);
     EXPECT_EQ(redovi(srt_tekst(1)), std::vector<std::string>{"pre ubacivanja"});
     EXPECT_EQ(kontrole().lista_pozicijasrt.izabran(), 2);

@@ -286,13 +286,9 @@ TEST_F(DijalogOpcija, OkZadrzavaPreskociIPostavljaDijalog)
     EXPECT_EQ(editor->dialog_otvori.indeks_filtera, 2);
 
     // Only the close writes the file.
-    const std::string pre_zatvaranja = procitaj_opcije();
-    Tzapis_opcija z;
-    std::copy(pre_zatvaranja.begin(), pre_zatvaranja.end(), z.bajtovi().begin());
-    EXPECT_FALSE(z.vreme_sub());
+    EXPECT_FALSE(kao_zapis(procitaj_opcije()).vreme_sub());
     ASSERT_TRUE(editor->close());
-    std::string posle = procitaj_opcije();
-    std::copy(posle.begin(), posle.end(), z.bajtovi().begin());
+    const Tzapis_opcija z = kao_zapis(procitaj_opcije());
     EXPECT_TRUE(z.vreme_sub());
     EXPECT_TRUE(z.preskoci_srt());
     EXPECT_EQ(z.indeks_filtera(), 2);

@@ -19,10 +19,7 @@ struct slucaj_dekodiranja {
     std::string napisan;   // what the encoder writes back
 };
 
-class SubDekodiranje : public ::testing::TestWithParam<slucaj_dekodiranja> {
-protected:
-    void SetUp() override { resetuj_dokument(); }
-};
+class SubDekodiranje : public DokumentTest, public ::testing::WithParamInterface<slucaj_dekodiranja> {};
 
 TEST_P(SubDekodiranje, CitaPoljaIPiseIhNazad)
 {
@@ -67,10 +64,7 @@ struct slucaj_kodiranja {
     linije_t tekst;
 };
 
-class SubKodiranje : public ::testing::TestWithParam<slucaj_kodiranja> {
-protected:
-    void SetUp() override { resetuj_dokument(); }
-};
+class SubKodiranje : public DokumentTest, public ::testing::WithParamInterface<slucaj_kodiranja> {};
 
 // Lines without "|" whose first and last are not empty survive a round trip.
 TEST_P(SubKodiranje, DekodiranjeVracaIsto)

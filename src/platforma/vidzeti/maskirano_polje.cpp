@@ -147,6 +147,12 @@ void maskirano_polje::obrisi_mesta(int od, int do_)
     postavi_prikaz(t, od);
 }
 
+void maskirano_polje::obrisi_izabrana_mesta()
+{
+    const int od = selectionStart();
+    obrisi_mesta(od, od + static_cast<int>(selectedText().size()));
+}
+
 void maskirano_polje::upisi_cifre(const QString& cifre)
 {
     QString t = text();
@@ -198,29 +204,23 @@ void maskirano_polje::keyPressEvent(QKeyEvent* e)
     if (e->matches(QKeySequence::Cut)) {
         if (hasSelectedText()) {
             copy();
-            const int od = selectionStart();
-            obrisi_mesta(od, od + static_cast<int>(selectedText().size()));
+            obrisi_izabrana_mesta();
         }
         return;
     }
     if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))
         return;
-    if (e->key() == Qt::Key_Backspace) {
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete) {
+        // Backspace empties the digit place before the cursor, Delete the
+        // one at or after it and puts the cursor there.
+        const bool nazad = e->key() == Qt::Key_Backspace;
         if (hasSelectedText()) {
-            const int od = selectionStart();
-            obrisi_mesta(od, od + static_cast<int>(selectedText().size()));
-        } else if (const int m = prethodno_mesto(cursorPosition()); m >= 0) {
+            obrisi_izabrana_mesta();
+        } else if (const int m = nazad ? prethodno_mesto(cursorPosition()) : sledece_mesto(cursorPosition());
+                   m >= 0) {
             obrisi_mesta(m, m + 1);
-        }
-        return;
-    }
-    if (e->key() == Qt::Key_Delete) {
-        if (hasSelectedText()) {
-            const int od = selectionStart();
-            obrisi_mesta(od, od + static_cast<int>(selectedText().size()));
-        } else if (const int m = sledece_mesto(cursorPosition()); m >= 0) {
-            obrisi_mesta(m, m + 1);
-            setCursorPosition(m);
+            if (!nazad)
+                setCursorPosition(m);
         }
         return;
     }

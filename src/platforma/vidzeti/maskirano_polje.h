@@ -67,6 +67,7 @@ private:
     bool prazno(int i) const;
     void upisi_cifre(const QString& cifre);
     void obrisi_mesta(int od, int do_);   // [od, do_)
+    void obrisi_izabrana_mesta();
     int sledece_mesto(int i) const;       // first digit place at or after i, -1 none
     int prethodno_mesto(int i) const;     // last digit place before i, -1 none
     void postavi_prikaz(const QString& prikaz, int kursor);
