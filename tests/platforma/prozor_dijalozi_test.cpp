@@ -101,7 +101,7 @@ TEST_F(VidzetiTest, PraviDijalogJavljaSvakuPromenuFoldera)
     const QString staro = QDir::currentPath();
     dijalog_otvaranja o;
     o.filter = "Svi fajlovi|*.*";
-    o.pocetni_folder = QFile::encodeName(koren).toStdString();
+    o.pocetni_folder = ime_u_bajtove(koren);
     QStringList videni;  // the current directory at each change
     o.na_promenu_foldera = [&] { videni << QDir::current().canonicalPath().mid(koren.size()); };
     QStringList ocekivani;
