@@ -11,7 +11,7 @@ namespace {
 
 using Dokument = EditorTest;
 
-TEST_F(Dokument, StartsWithoutPanelWithSaveDisabledAndEmptyStatusBar)
+TEST_F(Dokument, PocinjeBezPanelaSaIskljucenimPamcenjemIPraznomStatusnomTrakom)
 {
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Velmora 1.1"));
     EXPECT_TRUE(e->grupa_editorsrt->isHidden());
@@ -43,7 +43,7 @@ struct novi_slucaj {
 
 class NoviDokument : public EditorTest, public ::testing::WithParamInterface<novi_slucaj> {};
 
-TEST_P(NoviDokument, ShowsOneEmptyEntryAtPositionOne)
+TEST_P(NoviDokument, PrikazujeJedanPrazanUnosNaPozicijiJedan)
 {
     const novi_slucaj& s = GetParam();
     // Whatever was open before is discarded without a question.
@@ -94,7 +94,7 @@ struct otvaranje_slucaj {
 
 class Otvaranje : public EditorTest, public ::testing::WithParamInterface<otvaranje_slucaj> {};
 
-TEST_P(Otvaranje, ReadsTheFileByItsExtensionInAnyCase)
+TEST_P(Otvaranje, CitaFajlPoEkstenzijiMalimIliVelikimSlovima)
 {
     const otvaranje_slucaj& s = GetParam();
     const std::string ime = fajl(s.ime, s.srt ? tri_srt : tri_sub);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Ekstenzije, Otvaranje,
                                            otvaranje_slucaj{"SUB_velikim", "A.SUB", false}),
                          [](const auto& i) { return std::string(i.param.naziv); });
 
-TEST_F(Dokument, OpeningAnotherExtensionEmptiesTheDocumentAndKeepsSave)
+TEST_F(Dokument, OtvaranjeDrugeEkstenzijePrazniDokumentIZadrzavaPamcenje)
 {
     // Before any document "Zapamti" stays disabled.
     otvori(fajl("prvi.txt", tri_srt));
@@ -160,7 +160,7 @@ TEST_F(Dokument, OpeningAnotherExtensionEmptiesTheDocumentAndKeepsSave)
     EXPECT_TRUE(poruke.empty());
 }
 
-TEST_F(Dokument, CancelledOpenAndSaveChangeNothing)
+TEST_F(Dokument, OtkazanoOtvaranjeIPamcenjeNistaNeMenjaju)
 {
     otvori(fajl("a.sub", tri_sub));
     kontrole().lista_pozicijasub.izaberi(2);
@@ -180,7 +180,7 @@ TEST_F(Dokument, CancelledOpenAndSaveChangeNothing)
 
 // A file without entries opens as an empty document: the blank item is
 // current, nothing fails, and insert works at once.
-TEST_F(Dokument, EmptyFileOpensAsEmptyDocumentWhereInsertWorks)
+TEST_F(Dokument, PrazanFajlSeOtvaraKaoPrazanDokumentUKojiSeUbacuje)
 {
     for (bool srt : {true, false}) {
         otvori(fajl(srt ? "prazan.srt" : "prazan.sub", srt ? "\r\n\r\n" : ""));
@@ -203,7 +203,7 @@ TEST_F(Dokument, EmptyFileOpensAsEmptyDocumentWhereInsertWorks)
 
 // A failed open leaves no half-read document and a usable window; the
 // failure is shown after the progress display went away.
-TEST_F(Dokument, FailedOpenHidesTheProgressDisplayAndShowsTheFailure)
+TEST_F(Dokument, NeuspeloOtvaranjeSkrivaNapredakIPrikazujeGresku)
 {
     otvori(fajl("a.sub", tri_sub));
     bool napredak_vidljiv = true;
@@ -234,7 +234,7 @@ TEST_F(Dokument, FailedOpenHidesTheProgressDisplayAndShowsTheFailure)
     EXPECT_TRUE(e->grupa_editorsub->isVisible());
 }
 
-TEST_F(Dokument, SaveWritesTheDocumentAndConfirms)
+TEST_F(Dokument, PamcenjePiseDokumentIPotvrdjuje)
 {
     otvori(fajl("a.srt", tri_srt));
     kontrole().lista_pozicijasrt.izaberi(2);
@@ -257,7 +257,7 @@ TEST_F(Dokument, SaveWritesTheDocumentAndConfirms)
     EXPECT_TRUE(form_obavestenje->isHidden());
 }
 
-TEST_F(Dokument, SaveRightAfterNewDocumentShowsTheFirstNoticeText)
+TEST_F(Dokument, PamcenjeOdmahPosleNovogDokumentaPrikazujePrviTekstObavestenja)
 {
     e->NoviSUB1->trigger();
     zapamti(put("n.sub"));
@@ -266,7 +266,7 @@ TEST_F(Dokument, SaveRightAfterNewDocumentShowsTheFirstNoticeText)
     ASSERT_EQ(poruke.size(), 1u);
 }
 
-TEST_F(Dokument, SaveCommitsAnEditStillPendingInAField)
+TEST_F(Dokument, PamcenjeUpisujeIzmenuKojaJosCekaUPolju)
 {
     otvori(fajl("a.sub", tri_sub));
     prekucaj(e->edit_memosub, "Novo");
@@ -281,7 +281,7 @@ TEST_F(Dokument, SaveCommitsAnEditStillPendingInAField)
 // After a save, successful or not, the control that held the focus holds
 // it again, entered anew (its hint, its colour), also once the real
 // confirmation has been closed.
-TEST_F(Dokument, SaveGivesTheFocusBackToTheControlThatHadIt)
+TEST_F(Dokument, PamcenjeVracaFokusKontroliKojaGaJeImala)
 {
     struct slucaj {
         QWidget* kontrola;
@@ -346,7 +346,7 @@ struct ime_slucaj {
 class ImePamcenja : public EditorTest, public ::testing::WithParamInterface<ime_slucaj> {};
 
 // The document's kind picks the writer; the name must fit it.
-TEST_P(ImePamcenja, NameFitsTheDocumentsKind)
+TEST_P(ImePamcenja, ImeOdgovaraVrstiDokumenta)
 {
     const ime_slucaj& s = GetParam();
     (s.srt ? e->NoviSRT1 : e->NoviSUB1)->trigger();
@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Imena, ImePamcenja,
 
 // A failed save shows the document again, hides the progress display and
 // never confirms.
-TEST_F(Dokument, FailedSaveLeavesTheWindowUsableAndDoesNotConfirm)
+TEST_F(Dokument, NeuspeloPamcenjeOstavljaProzorUpotrebljivIBezPotvrde)
 {
     otvori(fajl("a.srt", tri_srt));
     const std::string ime = put("nema/a.srt");
@@ -398,7 +398,7 @@ TEST_F(Dokument, FailedSaveLeavesTheWindowUsableAndDoesNotConfirm)
     EXPECT_EQ(kontrole().linije.broj(), 3);
 }
 
-TEST_F(Dokument, ProgressDisplayShowsThePercent)
+TEST_F(Dokument, NapredakPrikazujeProcenat)
 {
     e->postavi_progres(37);
     EXPECT_EQ(e->text_procenti->text(), QStringLiteral("37 %"));
@@ -418,7 +418,7 @@ TEST_F(Dokument, ProgressDisplayShowsThePercent)
     EXPECT_TRUE(form_obavestenje->isHidden());
 }
 
-TEST_F(Dokument, CodePageFollowsTheOpenedDocument)
+TEST_F(Dokument, KodnaStranaPratiOtvoreniDokument)
 {
     // Windows-1250: "š" is 0x9A, "č" 0xE8.
     const std::string cp1250 = "{1}{2}\x9A\xE8\r\n";
@@ -436,13 +436,13 @@ TEST_F(Dokument, CodePageFollowsTheOpenedDocument)
     EXPECT_EQ(trenutna_kodna_strana(), kodna_strana::utf8);
 }
 
-TEST_F(Dokument, WindowStartsCentredOnTheWholeDesktop)
+TEST_F(Dokument, ProzorPocinjeCentriranNaCelomDesktopu)
 {
     const QRect okvir = e->frameGeometry();
     EXPECT_EQ(okvir.topLeft(), polozaj_centra(ceo_desktop(), okvir.size()));
 }
 
-TEST_F(Dokument, WaitNoticeAndOptionsDialogAreModeless)
+TEST_F(Dokument, ObavestenjeIDijalogOpcijaNisuModalni)
 {
     EXPECT_EQ(form_obavestenje->windowTitle(), QStringLiteral("Sacekajte"));
     const Qt::WindowFlags f = form_obavestenje->windowFlags();
@@ -465,7 +465,7 @@ TEST_F(Dokument, WaitNoticeAndOptionsDialogAreModeless)
     EXPECT_TRUE(e->grupa_editorsub->isVisible());
 }
 
-TEST_F(Dokument, CloseWritesTheSettingsAndAFailureKeepsTheWindowOpen)
+TEST_F(Dokument, ZatvaranjePisePodesavanjaAGreskaOstavljaProzorOtvoren)
 {
     postavi_kvar_opcija([](korak_opcija) { return EACCES; });
     EXPECT_FALSE(e->close());

@@ -72,7 +72,7 @@ protected:
 // Every length from 0 to 300 bytes: the window starts with the record as
 // far as the load got (the rest zero), a short file gives exactly one
 // "Read beyond end of file.", and the close writes exactly 268 bytes.
-TEST_F(KorpusOpcija, EveryFileLengthStartsTheWindowAndClosesWithAWholeRecord)
+TEST_F(KorpusOpcija, SvakaDuzinaFajlaPokreceProzorIZatvaraSeSaCelimZapisom)
 {
     const std::string pun = oznacen_zapis(3, 1) + std::string(32, 'Z');
     for (std::size_t n = 0; n <= 300; ++n) {
@@ -110,7 +110,7 @@ TEST_F(KorpusOpcija, EveryFileLengthStartsTheWindowAndClosesWithAWholeRecord)
 // the close writes every other byte back as it was read.
 class LosFilter : public KorpusOpcija, public ::testing::WithParamInterface<std::int32_t> {};
 
-TEST_P(LosFilter, WindowShowsAndTheOpenDialogFallsBackToTheFirstFilter)
+TEST_P(LosFilter, ProzorSePrikazujeADijalogOtvaranjaUzimaPrviFilter)
 {
     const std::string zapis_fajla = oznacen_zapis(GetParam(), 255);
     zapisi_opcije(zapis_fajla);
@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Indeksi, LosFilter, ::testing::Values(-1, 0, 5, 1000),
 
 // A folder text of any bytes (NULs, bytes that are no text, all 255 in
 // use): the open dialog still opens, and the close writes them back.
-TEST_F(KorpusOpcija, FolderTextOfAnyBytesStillOpensTheDialog)
+TEST_F(KorpusOpcija, TekstFolderaOdBiloKojihBajtovaIpakOtvaraDijalog)
 {
     std::string zapis_fajla = oznacen_zapis(2, 1);
     zapis_fajla[0] = static_cast<char>(255);
@@ -163,7 +163,7 @@ TEST_F(KorpusOpcija, FolderTextOfAnyBytesStillOpensTheDialog)
 // A named pipe in place of editor.opt: reading it would wait forever for
 // data that never comes. The start reports it and runs on the zero record;
 // a close cannot write it and is refused until the pipe is gone.
-TEST_F(KorpusOpcija, APipeInPlaceOfTheSettingsFileNeverHangs)
+TEST_F(KorpusOpcija, CevUmestoFajlaPodesavanjaNikadNeZaustavlja)
 {
     ASSERT_EQ(::mkfifo(put("editor.opt").c_str(), 0644), 0);
     pokreni();

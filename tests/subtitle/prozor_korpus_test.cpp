@@ -238,7 +238,7 @@ protected:
     }
 };
 
-TEST_P(Korpus, OpensToADocumentOrOneClearFailure)
+TEST_P(Korpus, OtvaraDokumentIliJednuJasnuGresku)
 {
     const slucaj_korpusa& s = GetParam();
     // A document of the other kind is open before, so that a failure shows
@@ -308,7 +308,7 @@ const poseban_fajl posebni[] = {
 
 class PosebanFajl : public EditorTest, public ::testing::WithParamInterface<poseban_fajl> {};
 
-TEST_P(PosebanFajl, IsRefusedAtOnceAndTheWindowGoesOn)
+TEST_P(PosebanFajl, OdbijaSeOdmahIProzorRadiDalje)
 {
     for (const char* ekst : {".srt", ".sub"}) {
         poruke.clear();

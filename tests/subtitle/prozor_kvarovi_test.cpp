@@ -56,7 +56,7 @@ class PunDisk : public EditorTest, public ::testing::WithParamInterface<pun_disk
 // A save that runs out of disk keeps the old file byte for byte, says
 // "Stream write error." and confirms nothing; the document stays, and a
 // save once there is room again writes it.
-TEST_P(PunDisk, SaveKeepsTheOldFileAndSaysSo)
+TEST_P(PunDisk, PamcenjeCuvaStariFajlIKazeTo)
 {
     const pun_disk& p = GetParam();
     const std::string ekst = p.srt ? ".srt" : ".sub";
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Velicine, PunDisk,
 // A save into a folder that cannot take the file (a missing folder, or a
 // regular file where the folder should be), or over a name that is no
 // regular file (a named pipe, a folder): the pipe and the folder stay.
-TEST_F(Kvarovi, SaveIntoAFolderThatCannotTakeTheFileSaysCannotCreate)
+TEST_F(Kvarovi, PamcenjeUFolderKojiNePrimaFajlKazeDaGaNeMozeNapraviti)
 {
     fajl("obican", "nije folder");
     for (bool srt : {true, false}) {
@@ -131,7 +131,7 @@ TEST_F(Kvarovi, SaveIntoAFolderThatCannotTakeTheFileSaysCannotCreate)
 }
 
 // The file goes away between the dialog and the reader.
-TEST_F(Kvarovi, FileGoneBeforeItIsReadSaysCannotOpen)
+TEST_F(Kvarovi, FajlNestaoPreCitanjaKazeDaSeNeOtvara)
 {
     for (bool srt : {true, false}) {
         const std::string ekst = srt ? ".srt" : ".sub";
@@ -196,7 +196,7 @@ protected:
 // shown once, and the document, the window, the record in memory and the
 // file on disk are as they were, with no temporary file left. Once the
 // fault is gone the close succeeds and writes the record.
-TEST_P(KvarPriZatvaranju, WindowStaysOpenAndNothingChanges)
+TEST_P(KvarPriZatvaranju, ProzorOstajeOtvorenINistaSeNeMenja)
 {
     const kvar_zatvaranja& k = GetParam();
     otvori(fajl("a.srt", tri_srt));
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A folder where editor.opt should be, made while the program runs: a real
 // refusal, no seam.
-TEST_F(Kvarovi, FolderInPlaceOfTheSettingsFileKeepsTheWindowOpen)
+TEST_F(Kvarovi, FolderUmestoFajlaPodesavanjaOstavljaProzorOtvoren)
 {
     ASSERT_TRUE(QFile::remove(QString::fromStdString(put("editor.opt"))));
     ASSERT_TRUE(QDir().mkdir(QString::fromStdString(put("editor.opt"))));

@@ -19,7 +19,7 @@ protected:
     static std::string linija(int k) { return kontrole().linije.tekst(k - 1); }
 };
 
-TEST_F(Polja, MouseAndKeysChooseTheEntry)
+TEST_F(Polja, MisITasteriBirajuUnos)
 {
     otvori_sub();
     spisak* l = e->lista_pozicijasub;
@@ -55,7 +55,7 @@ TEST_F(Polja, MouseAndKeysChooseTheEntry)
     EXPECT_TRUE(greske().empty());
 }
 
-TEST_F(Polja, EnterShowsTheHintAndWhiteExitThePaleColour)
+TEST_F(Polja, UlazPrikazujeNapomenuIBeluBojuIzlazBleduBoju)
 {
     otvori_srt();
     struct {
@@ -80,7 +80,7 @@ TEST_F(Polja, EnterShowsTheHintAndWhiteExitThePaleColour)
 
 // Every exit writes the field back into the current entry and refills
 // the time fields from the line.
-TEST_F(Polja, SrtExitsWriteBackIntoTheCurrentEntry)
+TEST_F(Polja, SrtIzlaziUpisujuUTekuciUnos)
 {
     otvori_srt();
     spisak* l = e->lista_pozicijasrt;
@@ -121,7 +121,7 @@ TEST_F(Polja, SrtExitsWriteBackIntoTheCurrentEntry)
     EXPECT_TRUE(greske().empty());
 }
 
-TEST_F(Polja, SubExitsWriteBackIntoTheCurrentEntry)
+TEST_F(Polja, SubIzlaziUpisujuUTekuciUnos)
 {
     otvori_sub();
     spisak* l = e->lista_pozicijasub;
@@ -157,7 +157,7 @@ TEST_F(Polja, SubExitsWriteBackIntoTheCurrentEntry)
 
 // A field left while another entry is clicked writes into the entry it
 // was edited for.
-TEST_F(Polja, PendingEditGoesIntoItsOwnEntryWhenAnotherIsClicked)
+TEST_F(Polja, IzmenaNaCekanjuIdeUSvojUnosKadSeKlikneDrugi)
 {
     otvori_sub();
     prekucaj(e->edit_memosub, "izmena");
@@ -166,7 +166,7 @@ TEST_F(Polja, PendingEditGoesIntoItsOwnEntryWhenAnotherIsClicked)
     EXPECT_EQ(tekst_polja(e->edit_memosub), "Treci\r\n");
 }
 
-TEST_F(Polja, InvalidSrtTimeShowsTheFailureAndChangesNothing)
+TEST_F(Polja, NeispravnoSrtVremePrikazujeGreskuINistaNeMenja)
 {
     otvori_srt();
     const std::string pre = linija(1);
@@ -194,7 +194,7 @@ TEST_F(Polja, InvalidSrtTimeShowsTheFailureAndChangesNothing)
     EXPECT_EQ(linija(1), pre);
 }
 
-TEST_F(Polja, IncompleteSrtTimeIsRefusedAndKeepsTheFocus)
+TEST_F(Polja, NepotpunoSrtVremeSeOdbijaIZadrzavaFokus)
 {
     otvori_srt();
     const std::string pre = linija(1);
@@ -214,7 +214,7 @@ TEST_F(Polja, IncompleteSrtTimeIsRefusedAndKeepsTheFocus)
     EXPECT_EQ(greske().size(), 1u);
 }
 
-TEST_F(Polja, InsertAndDeleteByButtonPopupAndKey)
+TEST_F(Polja, UbacivanjeIBrisanjeDugmetomMenijemITasterom)
 {
     otvori_sub();
     spisak* l = e->lista_pozicijasub;
@@ -256,7 +256,7 @@ TEST_F(Polja, InsertAndDeleteByButtonPopupAndKey)
     EXPECT_TRUE(greske().empty());
 }
 
-TEST_F(Polja, ButtonClickCommitsThePendingEditFirst)
+TEST_F(Polja, KlikNaDugmePrvoUpisujeIzmenuNaCekanju)
 {
     otvori_srt();
     prekucaj(e->edit_memosrt, "pre ubacivanja");
@@ -267,7 +267,7 @@ TEST_F(Polja, ButtonClickCommitsThePendingEditFirst)
     EXPECT_EQ(e->edit_vreme1srt->tekst(), "00:00:00,000");
 }
 
-TEST_F(Polja, DeletingTheOnlyEntryLeavesTheBlankItem)
+TEST_F(Polja, BrisanjeJedinogUnosaOstavljaPraznuStavku)
 {
     e->NoviSRT1->trigger();
     klik(e->izvrisisrt);
@@ -285,7 +285,7 @@ TEST_F(Polja, DeletingTheOnlyEntryLeavesTheBlankItem)
 }
 
 // In a text or time field Ins and Del edit the text, not the entries.
-TEST_F(Polja, InsAndDelInAFieldEditItsText)
+TEST_F(Polja, InsIDelUPoljuMenjajuNjegovTekst)
 {
     otvori_srt();
     fokus(e->edit_memosrt);
@@ -301,7 +301,7 @@ TEST_F(Polja, InsAndDelInAFieldEditItsText)
     EXPECT_EQ(status(1), "Memorija= 3");
 }
 
-TEST_F(Polja, PreskociTakesTheTimeFieldsOutOfTheTabOrder)
+TEST_F(Polja, PreskociIzbacujeVremenskaPoljaIzRedosledaTaba)
 {
     for (bool srt : {true, false}) {
         (srt ? e->NoviSRT1 : e->NoviSUB1)->trigger();
@@ -350,7 +350,7 @@ TEST_F(Polja, PreskociTakesTheTimeFieldsOutOfTheTabOrder)
 }
 
 // A click in the line screen moves only its own selection.
-TEST_F(Polja, LineScreenClickChangesNothingElse)
+TEST_F(Polja, KlikNaEkranLinijaNistaDrugoNeMenja)
 {
     otvori_srt();
     QWidget* pre_fokus = QApplication::focusWidget();
