@@ -14,23 +14,29 @@
 #endif
 
 namespace {
-// The next CR or LF at or after od, or kraj. Sixteen bytes are compared
-// with both at once: one pass over the text, and a short line costs no call.
-std::size_t sledeci_prelom(const char* p, std::size_t od, std::size_t kraj)
+// Bit k set: byte k of p is a CR, an LF or a NUL (n <= 64 bytes). Sixteen
+// bytes are compared with all three at once: one pass over the text, and a
+// line costs a bit, not a call.
+std::uint64_t oznake(const char* p, std::size_t n)
 {
 #if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
-    for (; od + 16 <= kraj; od += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + od));
-        const int m = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (m)
-            return od + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(m)));
+    if (n == 64) {
+        const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), nul = _mm_setzero_si128();
+        std::uint64_t m = 0;
+        for (int k = 0; k < 4; ++k) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+            const __m128i e = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)),
+                                           _mm_cmpeq_epi8(v, nul));
+            m |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(e))) << (16 * k);
+        }
+        return m;
     }
 #endif
-    for (; od < kraj; ++od)
-        if (p[od] == '\r' || p[od] == '\n')
-            return od;
-    return kraj;
+    std::uint64_t m = 0;
+    for (std::size_t k = 0; k < n; ++k)
+        if (p[k] == '\r' || p[k] == '\n' || p[k] == '\0')
+            m |= std::uint64_t{1} << k;
+    return m;
 }
 
 [[noreturn]] void preko_granice()
@@ -297,31 +303,41 @@ void skladiste_linija::mozda_sazmi()
 std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t najvise)
 {
     isprazni();
-    std::size_t kraj = sadrzaj.size();
-    if (const void* nul = std::memchr(sadrzaj.data(), '\0', sadrzaj.size()))
-        kraj = static_cast<std::size_t>(static_cast<const char*>(nul) - sadrzaj.data());
-    if (kraj > najvise_bajtova)
+    if (sadrzaj.size() > najvise_bajtova)
         preko_granice();
-    sadrzaj.resize(kraj);
     arena_ = std::move(sadrzaj);
-    pocetak_dodatka_ = kraj;
     const char* p = arena_.data();
+    std::size_t kraj = arena_.size();
     if (kraj >= veliki_spisak * 16)
         otvori_prazninu(4096);
     std::size_t i = 0, prvi_predug = SIZE_MAX;
-    while (i < kraj) {
-        const std::size_t poc = i;
-        i = sledeci_prelom(p, i, kraj);
-        if (i - poc > najvise && prvi_predug == SIZE_MAX)
+    auto red = [&](std::size_t poc, std::size_t duz) {
+        if (duz > najvise && prvi_predug == SIZE_MAX)
             prvi_predug = broj();
-        refs_.push_back(ref(poc, i - poc));
-        zivo_ += i - poc;
-        if (i < kraj) {
-            if (p[i] == '\r' && i + 1 < kraj && p[i + 1] == '\n')
+        refs_.push_back(ref(poc, duz));
+        zivo_ += duz;
+    };
+    // i is where the next line starts; a mark before it is the LF of a
+    // CR LF already taken.
+    for (std::size_t blok = 0; blok < kraj; blok += 64) {
+        for (std::uint64_t m = oznake(p + blok, std::min<std::size_t>(64, kraj - blok)); m; m &= m - 1) {
+            const std::size_t j = blok + static_cast<std::size_t>(__builtin_ctzll(m));
+            if (j < i)
+                continue;
+            if (p[j] == '\0') {
+                kraj = j;
+                break;
+            }
+            red(i, j - i);
+            i = j + 1;
+            if (p[j] == '\r' && i < kraj && p[i] == '\n')
                 ++i;
-            ++i;
         }
     }
+    if (i < kraj)
+        red(i, kraj - i);
+    arena_.resize(kraj);
+    pocetak_dodatka_ = kraj;
     refs_.stegni();
     return prvi_predug;
 }
