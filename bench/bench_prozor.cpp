@@ -60,6 +60,22 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         std::fprintf(stderr, "%s: %s\n", p.greska ? "greska" : "poruka", p.tekst.c_str());
     });
 
+    // The first open of a process also pays for memory the system has to
+    // find first (big pages, for one); a plain read before the window takes
+    // that, so that the window's open and the plain read after it compare
+    // like with like. Its figure is printed too; a failure shows in the
+    // window's open.
+    double prvo_citanje = -1;
+    if (const Tvrsta_dokumenta* v = vrsta_fajla(put)) {
+        try {
+            const double t = sada();
+            v->ucitaj(put);
+            prvo_citanje = sada() - t;
+        } catch (const std::exception&) {
+        }
+        obrisi_liste();
+    }
+
     editor = new Teditor;
     opcije = new Topcije;
     form_obavestenje = new Tform_obavestenje;
@@ -144,7 +160,8 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     vrsta->ucitaj(put);
     const double citanje = sada() - t0;
     obrisi_liste();
-    std::printf("plain read            %.3f s\n", citanje);
+    std::printf("plain read            %.3f s (the first in the process, before the window: %.3f s)\n", citanje,
+                prvo_citanje);
     std::printf("ratio open/plain read %.2f\n", otvaranje / citanje);
     return 0;
 }

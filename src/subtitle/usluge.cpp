@@ -11,6 +11,13 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <chrono>
+
+namespace {
+// When the progress display was last drawn in the present run.
+std::chrono::steady_clock::time_point progres_nacrtan{};
+}  // namespace
+
 void Teditor::poruka_statusa(std::string_view tekst)
 {
     statusbar->postavi_tekst(0, tekst);
@@ -30,15 +37,22 @@ void Teditor::postavi_progres(int procenat)
     text_procenti->setText(QString::fromStdString(u_tekst(procenat) + " %"));
     text_procenti->adjustSize();
     progresbar->setValue(procenat);
-    // No events are handled while a file is read; draw the change at once.
+    // No events are handled while a file is read, so the change is drawn at
+    // once; but not more often than every 40 ms, and always at 100 %: one
+    // drawing costs as much as reading thousands of entries.
     if (progresbar->isVisible()) {
-        text_procenti->repaint();
-        progresbar->repaint();
+        const auto sada = std::chrono::steady_clock::now();
+        if (procenat >= 100 || sada - progres_nacrtan >= std::chrono::milliseconds(40)) {
+            text_procenti->repaint();
+            progresbar->repaint();
+            progres_nacrtan = sada;
+        }
     }
 }
 
 void Teditor::pokreni_progres()
 {
+    progres_nacrtan = {};  // the first change of this run is drawn
     postavi_progres(0);
     progresbar->show();
     text_procenti->show();

@@ -5,6 +5,7 @@
 #include "un_sub/un_sub.h"
 
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -212,7 +213,8 @@ TEST_F(Dokument, NeuspeloOtvaranjeSkrivaNapredakIPrikazujeGresku)
         napredak_vidljiv = e->progresbar->isVisible() || form_obavestenje->isVisible();
     });
     // The time line of the second entry is not a time.
-    otvori(fajl("los.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:99:00,000 --> 00:00:03,000\r\nb\r\n"));
+    otvori(
+        fajl("los.srt", "1\r\n00:00:01,000 --> 00:00:02,000\r\na\r\n\r\n2\r\n00:99:00,000 --> 00:00:03,000\r\nb\r\n"));
     ASSERT_EQ(greske().size(), 1u);
     EXPECT_FALSE(napredak_vidljiv);
     EXPECT_TRUE(e->progresbar->isHidden());
@@ -339,8 +341,8 @@ TEST_F(Dokument, PamcenjeVracaFokusKontroliKojaGaJeImala)
 struct ime_slucaj {
     const char* naziv;
     bool srt;
-    const char* uneto;       // the name the dialog returns
-    const char* zapisano;    // the file written, empty: none
+    const char* uneto;     // the name the dialog returns
+    const char* zapisano;  // the file written, empty: none
 };
 
 class ImePamcenja : public EditorTest, public ::testing::WithParamInterface<ime_slucaj> {};
@@ -418,6 +420,35 @@ TEST_F(Dokument, NapredakPrikazujeProcenat)
     EXPECT_TRUE(form_obavestenje->isHidden());
 }
 
+// Drawing the display is spared while a reader reports quickly, but the first
+// change of a run and 100 % are always drawn, and every value is set.
+TEST_F(Dokument, NapredakSeCrtaPriPrvojPromeniINaKraju)
+{
+    struct crtanja : QObject {
+        std::vector<int> vrednosti;
+        QProgressBar* traka = nullptr;
+        bool eventFilter(QObject*, QEvent* d) override
+        {
+            if (d->type() == QEvent::Paint)
+                vrednosti.push_back(traka->value());
+            return false;
+        }
+    } c;
+    c.traka = e->progresbar;
+    e->pokreni_progres();
+    e->progresbar->installEventFilter(&c);
+    for (int p = 1; p <= 100; ++p) {
+        e->postavi_progres(p);
+        ASSERT_EQ(e->progresbar->value(), p);
+        ASSERT_EQ(e->text_procenti->text(), QString::number(p) + QStringLiteral(" %"));
+    }
+    e->progresbar->removeEventFilter(&c);
+    ASSERT_GE(c.vrednosti.size(), 2u);
+    EXPECT_EQ(c.vrednosti.front(), 1);
+    EXPECT_EQ(c.vrednosti.back(), 100);
+    e->zavrsi_progres();
+}
+
 TEST_F(Dokument, KodnaStranaPratiOtvoreniDokument)
 {
     // Windows-1250: "š" is 0x9A, "č" 0xE8.
@@ -446,8 +477,8 @@ TEST_F(Dokument, ObavestenjeIDijalogOpcijaNisuModalni)
 {
     EXPECT_EQ(form_obavestenje->windowTitle(), QStringLiteral("Sacekajte"));
     const Qt::WindowFlags f = form_obavestenje->windowFlags();
-    EXPECT_FALSE(f & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                      | Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(f & (Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint |
+                      Qt::WindowMaximizeButtonHint));
     EXPECT_EQ(form_obavestenje->text_progres->pos(), QPoint(61, 42));
     e->pokreni_progres();
     EXPECT_TRUE(form_obavestenje->isVisible());
