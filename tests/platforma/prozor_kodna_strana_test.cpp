@@ -19,7 +19,7 @@ TEST(KodnaStrana, Windows1250VracaSvaki256BajtaBezGubitka)
     EXPECT_EQ(q[0xF0].unicode(), 0x0111);   // đ
     EXPECT_EQ(q[0x80].unicode(), 0x20AC);   // €
     for (int b : {0x81, 0x83, 0x88, 0x90, 0x98})
-        EXPECT_EQ(q[b].unicode(), b);
+        EXPECT_EQ(q[b].unicode(), 0xEF00 + b);  // private use, one per byte
 }
 
 TEST(KodnaStrana, ZnakVanKodneStranePostajeUpitnik)
