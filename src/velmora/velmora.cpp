@@ -1,15 +1,26 @@
-// Program entry: the application, its three windows, the event loop.
+// Program entry: the command line, the application, its three windows, the
+// event loop.
 #include "platforma/vidzeti/aplikacija.h"
 #include "subtitle/subtitle.h"
 #include "un_obavestenje/un_obavestenje.h"
 #include "un_opcije/un_opcije.h"
+#include "velmora/komandna_linija.h"
 
 #include <QApplication>
 
 #include <csignal>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
+    // Help, version and a wrong call are answered before any window.
+    const komandna_linija k = procitaj_komandnu_liniju(std::vector<std::string>(argv, argv + argc));
+    if (k.izlaz) {
+        std::fputs(k.za_stdout.c_str(), stdout);
+        std::fputs(k.za_stderr.c_str(), stderr);
+        return *k.izlaz;
+    }
+
     // A write past the file size limit is to fail as on a full disk, with
     // the old file kept and a message, not to end the program.
     std::signal(SIGXFSZ, SIG_IGN);
