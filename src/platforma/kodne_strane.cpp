@@ -8,14 +8,19 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 // Bytes 0x80..0xFF of the 8-bit code pages. Undefined bytes hold their own
 // private-use character, U+EF00 + byte.
 using gornja_polovina = std::array<char16_t, 128>;
+
+// clang-format off
 
 constexpr gornja_polovina cp1250 = {
     0x20AC, 0xEF81, 0x201A, 0xEF83, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -113,11 +118,19 @@ constexpr gornja_polovina iso8859_5 = {
     0x0458, 0x0459, 0x045A, 0x045B, 0x045C, 0x00A7, 0x045E, 0x045F,
 };
 
+// clang-format on
+
 // The private-use character that stands for a byte no character holds.
 constexpr char16_t prvi_zamenski = 0xEF80;
 constexpr char16_t poslednji_zamenski = 0xEFFF;
-constexpr char16_t zamenski(unsigned char b) { return static_cast<char16_t>(0xEF00 + b); }
-constexpr bool je_zamenski(char16_t u) { return u >= prvi_zamenski && u <= poslednji_zamenski; }
+constexpr char16_t zamenski(unsigned char b)
+{
+    return static_cast<char16_t>(0xEF00 + b);
+}
+constexpr bool je_zamenski(char16_t u)
+{
+    return u >= prvi_zamenski && u <= poslednji_zamenski;
+}
 
 // Index 0..4 of an 8-bit code page in the tables below.
 int indeks(kodna_strana ks)
@@ -160,12 +173,16 @@ std::size_t duzina_sekvence(const unsigned char* p, std::size_t ostalo)
         duz = 2;
     else if (c >= 0xE0 && c <= 0xEF) {
         duz = 3;
-        if (c == 0xE0) min2 = 0xA0;   // overlong
-        if (c == 0xED) max2 = 0x9F;   // surrogates
+        if (c == 0xE0)
+            min2 = 0xA0;  // overlong
+        if (c == 0xED)
+            max2 = 0x9F;  // surrogates
     } else if (c >= 0xF0 && c <= 0xF4) {
         duz = 4;
-        if (c == 0xF0) min2 = 0x90;   // overlong
-        if (c == 0xF4) max2 = 0x8F;   // above U+10FFFF
+        if (c == 0xF0)
+            min2 = 0x90;  // overlong
+        if (c == 0xF4)
+            max2 = 0x8F;  // above U+10FFFF
     } else
         return 0;
     if (ostalo < duz || p[1] < min2 || p[1] > max2)
@@ -223,21 +240,22 @@ kodna_strana osmobitna_po_detektoru(std::string_view uzorak)
     uchardet_handle_data(d.get(), uzorak.data(), uzorak.size());
     uchardet_data_end(d.get());
     std::string ime = uchardet_get_charset(d.get());
-    std::transform(ime.begin(), ime.end(), ime.begin(),
-                   [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c); });
+    std::transform(ime.begin(), ime.end(), ime.begin(), [](unsigned char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : static_cast<char>(c);
+    });
     struct par {
         const char* ime;
         kodna_strana ks;
     };
     static constexpr par imena[] = {
-        {"WINDOWS-1250", kodna_strana::windows1250}, {"ISO-8859-2", kodna_strana::iso8859_2},
-        {"WINDOWS-1251", kodna_strana::windows1251}, {"ISO-8859-5", kodna_strana::iso8859_5},
-        {"WINDOWS-1252", kodna_strana::windows1252}, {"ISO-8859-1", kodna_strana::windows1252},
-        {"ISO-8859-15", kodna_strana::windows1252},  {"WINDOWS-1254", kodna_strana::windows1252},
-        {"ISO-8859-9", kodna_strana::windows1252},   {"MAC-ROMAN", kodna_strana::windows1252},
-        {"IBM850", kodna_strana::windows1252},       {"KOI8-R", kodna_strana::windows1251},
-        {"KOI8-U", kodna_strana::windows1251},       {"IBM855", kodna_strana::windows1251},
-        {"IBM866", kodna_strana::windows1251},       {"MAC-CYRILLIC", kodna_strana::windows1251},
+        {"WINDOWS-1250", kodna_strana::windows1250},   {"ISO-8859-2", kodna_strana::iso8859_2},
+        {"WINDOWS-1251", kodna_strana::windows1251},   {"ISO-8859-5", kodna_strana::iso8859_5},
+        {"WINDOWS-1252", kodna_strana::windows1252},   {"ISO-8859-1", kodna_strana::windows1252},
+        {"ISO-8859-15", kodna_strana::windows1252},    {"WINDOWS-1254", kodna_strana::windows1252},
+        {"ISO-8859-9", kodna_strana::windows1252},     {"MAC-ROMAN", kodna_strana::windows1252},
+        {"IBM850", kodna_strana::windows1252},         {"KOI8-R", kodna_strana::windows1251},
+        {"KOI8-U", kodna_strana::windows1251},         {"IBM855", kodna_strana::windows1251},
+        {"IBM866", kodna_strana::windows1251},         {"MAC-CYRILLIC", kodna_strana::windows1251},
         {"X-MAC-CYRILLIC", kodna_strana::windows1251},
     };
     for (const par& p : imena)
@@ -315,12 +333,25 @@ kodna_strana prepoznaj_kodnu_stranu(std::string_view tekst)
 
 kodna_strana prepoznaj_kodnu_stranu_fajla(const std::string& ime)
 {
-    std::ifstream f(ime, std::ios::binary);
-    if (!f)
+    // Only a regular file is read, without waiting on a pipe: anything else
+    // the reader refuses with its own message.
+    const int fd = ime.find('\0') == std::string::npos ? ::open(ime.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
+    if (fd < 0)
         return kodna_strana::utf8;
-    std::string s(najveci_uzorak + 1, '\0');
-    f.read(s.data(), static_cast<std::streamsize>(s.size()));
-    s.resize(static_cast<std::size_t>(std::max<std::streamsize>(f.gcount(), 0)));
+    std::string s;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        s.resize(najveci_uzorak + 1);
+        std::size_t procitano = 0;
+        while (procitano < s.size()) {
+            const ssize_t n = ::read(fd, s.data() + procitano, s.size() - procitano);
+            if (n <= 0)
+                break;
+            procitano += static_cast<std::size_t>(n);
+        }
+        s.resize(procitano);
+    }
+    ::close(fd);
     // The text ends at a NUL byte, as the file's lines do.
     const std::size_t nul = s.find('\0');
     if (nul != std::string::npos)
@@ -371,8 +402,8 @@ std::size_t dekodiraj(std::string_view bajtovi, kodna_strana ks, char16_t* izlaz
         else if (duz == 3)
             z = (char32_t(c & 0x0F) << 12) | (char32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
         else if (duz == 4)
-            z = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) | (char32_t(p[i + 2] & 0x3F) << 6)
-                | (p[i + 3] & 0x3F);
+            z = (char32_t(c & 0x07) << 18) | (char32_t(p[i + 1] & 0x3F) << 12) | (char32_t(p[i + 2] & 0x3F) << 6) |
+                (p[i + 3] & 0x3F);
         // No sequence here, or one that spells a character standing for a
         // byte: each byte becomes its own character, so none is taken for
         // another on the way back.
@@ -431,7 +462,7 @@ std::string kodiraj(std::u16string_view tekst, kodna_strana ks)
             r.push_back(static_cast<char>(0x80 | ((z >> 6) & 0x3F)));
             r.push_back(static_cast<char>(0x80 | (z & 0x3F)));
         } else if (u >= 0xD800 && u <= 0xDFFF)
-            r.push_back('?');   // a lone surrogate is no character
+            r.push_back('?');  // a lone surrogate is no character
         else {
             r.push_back(static_cast<char>(0xE0 | (u >> 12)));
             r.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));

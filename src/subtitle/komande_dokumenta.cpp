@@ -12,8 +12,33 @@
 #include "un_opcije/un_opcije.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDropEvent>
 #include <QGroupBox>
+#include <QMimeData>
 #include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+// The one .srt or .sub file a drag carries, as the bytes of its name (a
+// name that is no UTF-8 keeps its bytes); nothing for anything else.
+std::optional<std::string> prevucen_fajl(const QMimeData* podaci)
+{
+    if (!podaci || !podaci->hasUrls() || podaci->urls().size() != 1)
+        return std::nullopt;
+    const QUrl url = podaci->urls().first();
+    if (!url.isLocalFile())
+        return std::nullopt;
+    const QByteArray put = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    std::string ime(put.constData(), static_cast<std::size_t>(put.size()));
+    if (!vrsta_fajla(ime))
+        return std::nullopt;
+    return ime;
+}
+
+}  // namespace
 
 std::string Teditor::vrsta_dokumenta() const
 {
@@ -47,7 +72,7 @@ void Teditor::novi_dokument(const Tvrsta_dokumenta& vrsta)
     obrisi_liste();
     obrisi_polja();
     // A new document is shown as UTF-8 text.
-    postavi_kodnu_stranu(kodna_strana::utf8);
+    pocni_kodnu_stranu(kodna_strana::utf8);
     vrsta.lista().izaberi(0);
     vrsta.ubaci_red();
     p.grupa->show();
@@ -68,18 +93,53 @@ void Teditor::NoviSUB1Click()
     novi_dokument(vrsta_sub);
 }
 
-void Teditor::izaberi_kodnu_stranu_dokumenta()
+void Teditor::prikazi_u_kodnoj_strani(kodna_strana ks)
 {
-    // The document stays bytes; only the way the widgets show them is
-    // chosen: UTF-8 when every entry line is valid UTF-8, else Windows-1250.
-    const lista_linija& l = kontrole().linije;
-    kodna_strana ks = kodna_strana::utf8;
-    for (int i = 0; i < l.broj() && ks == kodna_strana::utf8; ++i)
-        ks = odaberi_kodnu_stranu(l.pogled(i));
     postavi_kodnu_stranu(ks);
     linije->osvezi();
     lista_pozicijasrt->osvezi();
     lista_pozicijasub->osvezi();
+}
+
+void Teditor::pocni_kodnu_stranu(kodna_strana prepoznata)
+{
+    prepoznata_kodna_strana_ = prepoznata;
+    automatski1->setChecked(true);
+    prikazi_u_kodnoj_strani(prepoznata);
+}
+
+void Teditor::izaberi_kodnu_stranu_dokumenta()
+{
+    // The document stays bytes; only the way the widgets show them is
+    // chosen. The file's first bytes chose before the read; the whole
+    // document decides whether it is UTF-8.
+    const kodna_strana ks = prepoznaj_kodnu_stranu_dokumenta(kontrole().linije, prepoznata_kodna_strana_);
+    if (ks != prepoznata_kodna_strana_)
+        pocni_kodnu_stranu(ks);
+}
+
+void Teditor::kodna_stranaClick(std::optional<kodna_strana> izbor)
+{
+    const kodna_strana ks = izbor.value_or(prepoznata_kodna_strana_);
+    if (ks == trenutna_kodna_strana())
+        return;
+    // An edit still pending in a field is merged in the code page it was
+    // typed in (hiding the panel runs the field's exit); then the fields
+    // are filled again from the entry, which the change leaves as it was.
+    QPointer<QWidget> fokus = trenutna_kontrola(this);
+    QGroupBox* vidljiv = !grupa_editorsrt->isHidden()   ? grupa_editorsrt
+                         : !grupa_editorsub->isHidden() ? grupa_editorsub
+                                                        : nullptr;
+    sakrij(grupa_editorsub);
+    sakrij(grupa_editorsrt);
+    prikazi_u_kodnoj_strani(ks);
+    if (!vidljiv)
+        return;
+    vidljiv->show();
+    const panel_vrste p = panel(vidljiv == grupa_editorsrt ? vrsta_srt : vrsta_sub);
+    (this->*p.klik)();
+    if (fokus)
+        daj_fokus(fokus);
 }
 
 void Teditor::prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta)
@@ -99,7 +159,11 @@ void Teditor::otvori_fajlClick()
 {
     dialog_otvori.ime_fajla.clear();
     dialog_otvori.izvrsi(this);
-    const std::string ime = dialog_otvori.ime_fajla;
+    otvori_fajl(dialog_otvori.ime_fajla);
+}
+
+void Teditor::otvori_fajl(const std::string& ime)
+{
     if (ime.empty())
         return;
     sakrij(grupa_editorsub);
@@ -112,6 +176,9 @@ void Teditor::otvori_fajlClick()
         // A name of neither kind opens nothing and keeps "Zapamti" as it was.
         if (const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime)) {
             podesi_tip_fajla(vrsta);
+            // Chosen from the file's first bytes before any line comes in,
+            // so the line screen shows them in their code page as they do.
+            pocni_kodnu_stranu(prepoznaj_kodnu_stranu_fajla(ime));
             vrsta->ucitaj(ime);
             prikazi_ucitani_dokument(*vrsta);
         }
@@ -185,4 +252,28 @@ void Teditor::podesavanje_opcije1Click()
     opcije->show();
     opcije->raise();
     opcije->activateWindow();
+}
+
+bool Teditor::eventFilter(QObject* o, QEvent* e)
+{
+    const QEvent::Type t = e->type();
+    if (t != QEvent::DragEnter && t != QEvent::DragMove && t != QEvent::Drop)
+        return glavna_forma::eventFilter(o, e);
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w->window() != this)
+        return glavna_forma::eventFilter(o, e);
+    auto* d = static_cast<QDropEvent*>(e);
+    const std::optional<std::string> ime = prevucen_fajl(d->mimeData());
+    if (!ime) {
+        d->ignore();
+        return true;
+    }
+    d->setDropAction(Qt::CopyAction);
+    d->accept();
+    // The open runs after the drop has been answered, so the program the
+    // file came from is not kept waiting through it; like a menu command
+    // it first commits a pending edit (the open hides the panels).
+    if (t == QEvent::Drop)
+        QTimer::singleShot(0, this, [this, ime = *ime] { izvrsi_bezbedno([this, &ime] { otvori_fajl(ime); }); });
+    return true;
 }

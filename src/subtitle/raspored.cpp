@@ -14,6 +14,8 @@
 #include "subtitle/kontrole.h"
 #include "subtitle/podesavanja.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -53,6 +55,9 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
     rasporedi_meni_vremena();
 
     postavi_uslugu_progresa([this](int p) { postavi_progres(p); });
+    // Files dropped anywhere on the window come to eventFilter.
+    setAcceptDrops(true);
+    qApp->installEventFilter(this);
     // Creating the window runs its creation handler; a failure there is
     // shown and the window is created as usual.
     izvrsi_bezbedno([this] { FormCreate(); });
@@ -209,6 +214,22 @@ void Teditor::rasporedi_menije()
     Podesavanje1 = MainMenu1->addMenu(QStringLiteral("Podesavanje"));
     Podesavanje1->setObjectName(QStringLiteral("Podesavanje1"));
     Podesavanje1->addAction(podesavanje_opcije1);
+    // The code page the document is shown in: detected unless chosen here.
+    kodna_strana1 = Podesavanje1->addMenu(QStringLiteral("Kodna strana"));
+    kodna_strana1->setObjectName(QStringLiteral("kodna_strana1"));
+    auto* grupa_kodnih_strana = new QActionGroup(this);
+    automatski1 = kodna_strana1->addAction(QStringLiteral("Automatski"));
+    automatski1->setObjectName(QStringLiteral("automatski1"));
+    grupa_kodnih_strana->addAction(automatski1)->setCheckable(true);
+    automatski1->setChecked(true);
+    povezi_akciju(automatski1, [this] { kodna_stranaClick(std::nullopt); });
+    kodna_strana1->addSeparator();
+    for (std::size_t i = 0; i < std::size(sve_kodne_strane); ++i) {
+        const kodna_strana ks = sve_kodne_strane[i];
+        kodne_strane1[i] = kodna_strana1->addAction(QString::fromLatin1(ime_kodne_strane(ks)));
+        grupa_kodnih_strana->addAction(kodne_strane1[i])->setCheckable(true);
+        povezi_akciju(kodne_strane1[i], [this, ks] { kodna_stranaClick(ks); });
+    }
 
     povezi_akciju(NoviSRT1, rukovalac(&Teditor::NoviSRT1Click));
     povezi_akciju(NoviSUB1, rukovalac(&Teditor::NoviSUB1Click));

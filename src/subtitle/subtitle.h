@@ -6,6 +6,7 @@
 // and the two position lists), which the lists of this window show.
 #pragma once
 
+#include "platforma/kodne_strane.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/forma.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -15,8 +16,11 @@
 
 #include <QColor>
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -58,6 +62,9 @@ public:
     QMenu* subtitle1 = nullptr;
     QAction* N1 = nullptr;
     QMenu* Podesavanje1 = nullptr;
+    QMenu* kodna_strana1 = nullptr;                                     // "Kodna strana"
+    QAction* automatski1 = nullptr;                                     // "Automatski"
+    std::array<QAction*, std::size(sve_kodne_strane)> kodne_strane1{};  // in the order of sve_kodne_strane
     QMenu* PopupMenu1 = nullptr;  // on lista_pozicijasub
     QAction* ubacired1 = nullptr;
     QAction* izbrisired1 = nullptr;
@@ -90,6 +97,12 @@ public:
     void NoviSRT1Click();
     void NoviSUB1Click();
     void otvori_fajlClick();
+    // Opens the named file as "Otvori" does after its dialog (the command
+    // line and a dropped file come here); an empty name opens nothing.
+    void otvori_fajl(const std::string& ime);
+    // "Kodna strana": shows the open document in that code page, or in the
+    // detected one with nothing (Automatski); the bytes stay as they are.
+    void kodna_stranaClick(std::optional<kodna_strana> izbor);
     void zapamti_fajlClick();
     void Izlaz1Click();
     // The save command's kind: Zapamti on with a kind, off with nullptr.
@@ -145,6 +158,9 @@ public:
 protected:
     void na_prikaz() override;
     bool na_zatvaranje() override;
+    // Drops onto any part of the window: one .srt or .sub file opens, and
+    // nothing else is taken (the fields take no dropped text either).
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     // A control of a panel became current: the status bar names what it
@@ -180,8 +196,12 @@ private:
     // (of kind `nova` after a conversion).
     void izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tishod_vremena()>& alat,
                      const Tvrsta_dokumenta* nova = nullptr);
+    // A new or opened document starts in its detected code page, Automatski.
+    void pocni_kodnu_stranu(kodna_strana prepoznata);
+    void prikazi_u_kodnoj_strani(kodna_strana ks);
 
     const Tvrsta_dokumenta* vrsta_ = nullptr;
+    kodna_strana prepoznata_kodna_strana_ = kodna_strana::utf8;
     int poslednji_procenat_ = -1;
     bool vec_prikazan_ = false;
 };

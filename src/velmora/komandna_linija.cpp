@@ -12,13 +12,12 @@ namespace {
 
 constexpr const char* upotreba = "Upotreba: velmora [--help] [--version] [DATOTEKA]\n";
 
-constexpr const char* pomoc =
-    "Upotreba: velmora [--help] [--version] [DATOTEKA]\n"
-    "Uredjivac titlova u SRT i SUB fajlovima.\n"
-    "\n"
-    "  DATOTEKA       .srt ili .sub fajl koji se otvara cim se prozor pokaze\n"
-    "  -h, --help     ova pomoc\n"
-    "  -v, --version  verzija programa\n";
+constexpr const char* pomoc = "Upotreba: velmora [--help] [--version] [DATOTEKA]\n"
+                              "Uredjivac titlova u SRT i SUB fajlovima.\n"
+                              "\n"
+                              "  DATOTEKA       .srt ili .sub fajl koji se otvara cim se prozor pokaze\n"
+                              "  -h, --help     ova pomoc\n"
+                              "  -v, --version  verzija programa\n";
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include "velmora/komandna_linija.h"
 
 #include <QApplication>
+#include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <cstdio>
@@ -36,6 +38,23 @@ int main(int argc, char** argv)
     // Showing the main window applies the settings; closing it ends the
     // loop.
     editor->show();
+    // A file named on the command line opens as "Otvori" would open it,
+    // once the window is on the screen (and so its settings applied); a
+    // window that never gets there opens it after two seconds all the same.
+    if (k.fajl) {
+        const std::string ime = *k.fajl;
+        auto* cekanje = new QTimer(editor);
+        cekanje->setInterval(10);
+        QObject::connect(cekanje, &QTimer::timeout, editor, [cekanje, ime, pokusaja = 0]() mutable {
+            const QWindow* w = editor->windowHandle();
+            if (!(w && w->isExposed()) && ++pokusaja < 200)
+                return;
+            cekanje->deleteLater();
+            cekanje->stop();
+            izvrsi_bezbedno([&ime] { editor->otvori_fajl(ime); });
+        });
+        cekanje->start();
+    }
     const int rezultat = app.exec();
 
     delete form_obavestenje;

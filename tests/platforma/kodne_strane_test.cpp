@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <random>
@@ -97,8 +98,8 @@ TEST(KodneStrane, TabeleSeSlazuSaBibliotekomINedefinisaniBajtoviSuPrivatni)
                 continue;
             }
             ASSERT_EQ(kod_biblioteke->size(), 2u) << b;
-            const char16_t ocekivano = static_cast<char16_t>(static_cast<unsigned char>((*kod_biblioteke)[0])
-                                                             | static_cast<unsigned char>((*kod_biblioteke)[1]) << 8);
+            const char16_t ocekivano = static_cast<char16_t>(static_cast<unsigned char>((*kod_biblioteke)[0]) |
+                                                             static_cast<unsigned char>((*kod_biblioteke)[1]) << 8);
             EXPECT_EQ(z[0], ocekivano) << b;
         }
         const int ocekivano_nedefinisanih = ks == kodna_strana::windows1250 || ks == kodna_strana::windows1252 ? 5
@@ -143,14 +144,13 @@ TEST(KodneStrane, ZnakKogKodnaStranaNemaPostajeUpitnik)
 // page by the C library.
 TEST(KodneStrane, PrepoznajeKodnuStranuKratkihTekstova)
 {
-    const std::string cirilica =
-        "1\r\n00:00:01,000 --> 00:00:04,000\r\nДобро вече, како сте данас?\r\n"
-        "Ја сам добро, хвала на питању.\r\n\r\n";
+    const std::string cirilica = "1\r\n00:00:01,000 --> 00:00:04,000\r\nДобро вече, како сте данас?\r\n"
+                                 "Ја сам добро, хвала на питању.\r\n\r\n";
     const std::string latinica2 =
         "{10}{50}Dobro veče, kako ste? Šta ćemo raditi sutra?|Žena je rekla da će doći. Đak čita knjigu.\r\n";
-    const std::string zapadni =
-        "1\r\n00:00:01,000 --> 00:00:04,000\r\nOù est la bibliothèque? Je ne sais pas, peut-être là-bas.\r\n"
-        "Ça coûte très cher, n'est-ce pas?\r\n\r\n";
+    const std::string
+        zapadni = "1\r\n00:00:01,000 --> 00:00:04,000\r\nOù est la bibliothèque? Je ne sais pas, peut-être là-bas.\r\n"
+                  "Ça coûte très cher, n'est-ce pas?\r\n\r\n";
     struct slucaj {
         const std::string& tekst;
         kodna_strana ks;
@@ -166,13 +166,12 @@ TEST(KodneStrane, PrepoznajeKodnuStranuKratkihTekstova)
         ASSERT_TRUE(bajtovi);
         EXPECT_EQ(prepoznaj_kodnu_stranu(*bajtovi), s.ks) << ime_kodne_strane(s.ks) << ": " << *bajtovi;
         // The way it is shown is the text that was written.
-        EXPECT_EQ(*iconv_pretvori(kodiraj(dekodiraj(*bajtovi, s.ks), kodna_strana::utf8), "UTF-8", "UTF-8"),
-                  s.tekst);
+        EXPECT_EQ(*iconv_pretvori(kodiraj(dekodiraj(*bajtovi, s.ks), kodna_strana::utf8), "UTF-8", "UTF-8"), s.tekst);
     }
     // With a byte order mark, and a sample that ends inside a character.
     EXPECT_EQ(prepoznaj_kodnu_stranu("\xEF\xBB\xBF" + cirilica), kodna_strana::utf8);
     std::string dug(najveci_uzorak - 1, 'a');
-    dug += "\xD0\x96 \xE8";   // Ж cut after its first byte, then a byte UTF-8 has no place for
+    dug += "\xD0\x96 \xE8";  // Ж cut after its first byte, then a byte UTF-8 has no place for
     EXPECT_EQ(prepoznaj_kodnu_stranu(dug), kodna_strana::utf8);
     // Nothing but ASCII is UTF-8 as well.
     EXPECT_EQ(prepoznaj_kodnu_stranu("{1}{2}abc\r\n"), kodna_strana::utf8);
@@ -180,8 +179,8 @@ TEST(KodneStrane, PrepoznajeKodnuStranuKratkihTekstova)
 
 TEST(KodneStrane, DokumentJeUtf8SamoKadaJeSvakaLinijaIspravna)
 {
-    const std::string cir1251 = *iconv_pretvori("Добро вече, како сте данас? Шта ћемо радити сутра увече?",
-                                                "UTF-8", "WINDOWS-1251");
+    const std::string cir1251 = *iconv_pretvori("Добро вече, како сте данас? Шта ћемо радити сутра увече?", "UTF-8",
+                                                "WINDOWS-1251");
     lista_linija l;
     l.dodaj("000000000-000001000-\xD0\x96");
     EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::windows1250), kodna_strana::utf8);
@@ -202,6 +201,9 @@ TEST(KodneStrane, FajlSePrepoznajeDoPrvogNulBajta)
     zapisi_bajtove(f.fajl("b.sub"), std::string("{1}{2}abc\r\n") + '\0' + cir);
     EXPECT_EQ(prepoznaj_kodnu_stranu_fajla(f.fajl("b.sub")), kodna_strana::utf8);
     EXPECT_EQ(prepoznaj_kodnu_stranu_fajla(f.fajl("nema.sub")), kodna_strana::utf8);
+    // A pipe is not waited on: the reader refuses it with its own message.
+    ASSERT_EQ(::mkfifo(f.fajl("cev.sub").c_str(), 0644), 0);
+    EXPECT_EQ(prepoznaj_kodnu_stranu_fajla(f.fajl("cev.sub")), kodna_strana::utf8);
 }
 
 }  // namespace

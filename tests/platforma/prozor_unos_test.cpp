@@ -70,6 +70,32 @@ TEST_F(VidzetiTest, TekstualnoPoljeVracaBajtoveIReze4096)
     EXPECT_EQ(p->linije().broj(), 0);
 }
 
+// Every byte a line can hold (all but NUL, CR and LF) comes back from the
+// field as it went in, in every code page: alone between letters, and all
+// of them in one line.
+TEST_F(VidzetiTest, TekstualnoPoljeVracaSvakiBajtUSvakojKodnojStrani)
+{
+    auto* p = dodaj<tekstualno_polje>("tekst", 10);
+    tekst_linije ulaz;
+    std::string svi;
+    for (int b = 1; b < 256; ++b) {
+        if (b == '\n' || b == '\r')
+            continue;
+        ulaz.dodaj("a" + std::string(1, static_cast<char>(b)) + "b");
+        svi.push_back(static_cast<char>(b));
+    }
+    ulaz.dodaj(svi);
+    for (kodna_strana ks : sve_kodne_strane) {
+        SCOPED_TRACE(ime_kodne_strane(ks));
+        postavi_kodnu_stranu(ks);
+        p->postavi_linije(ulaz);
+        const tekst_linije l = p->linije();
+        ASSERT_EQ(l.broj(), ulaz.broj());
+        for (int i = 0; i < l.broj(); ++i)
+            EXPECT_EQ(l.linija(i), ulaz.linija(i)) << testing::PrintToString(ulaz.linija(i));
+    }
+}
+
 TEST_F(VidzetiTest, TekstualnoPoljeNovRedShiftEnteromJeLinija)
 {
     auto* p = dodaj<tekstualno_polje>("tekst", 10);

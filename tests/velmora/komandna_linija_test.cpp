@@ -62,14 +62,18 @@ TEST(KomandnaLinija, PogresanPozivSeZavrsavaPrePrvogProzora)
         const char* stderr_tekst;
     };
     const slucaj slucajevi[] = {
-        {"--nepoznata", 2, "", "velmora: nepoznata opcija 'nepoznata'\nUpotreba: velmora [--help] [--version] [DATOTEKA]\n"},
-        {"a.srt b.sub", 2, "", "velmora: zadata je vise od jedne datoteke\nUpotreba: velmora [--help] [--version] [DATOTEKA]\n"},
+        {"--nepoznata", 2, "",
+         "velmora: nepoznata opcija 'nepoznata'\nUpotreba: velmora [--help] [--version] [DATOTEKA]\n"},
+        {"a.srt b.sub", 2, "",
+         "velmora: zadata je vise od jedne datoteke\nUpotreba: velmora [--help] [--version] [DATOTEKA]\n"},
         {"--version", 0, "velmora 1.1\n", ""},
     };
     for (const auto& s : slucajevi) {
         SCOPED_TRACE(s.argumenti);
-        const std::string komanda = "cd '" + f.putanja() + "' && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY "
-                                    "QT_QPA_PLATFORM=xcb '" + program + "' " + s.argumenti + " >izlaz 2>greske";
+        const std::string komanda = "cd '" + f.putanja() +
+                                    "' && timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY "
+                                    "QT_QPA_PLATFORM=xcb '" +
+                                    program + "' " + s.argumenti + " >izlaz 2>greske";
         const int r = std::system(komanda.c_str());
         ASSERT_TRUE(WIFEXITED(r));
         EXPECT_EQ(WEXITSTATUS(r), s.izlaz);

@@ -18,5 +18,11 @@ void postavi_kodnu_stranu(kodna_strana ks);
 kodna_strana trenutna_kodna_strana();
 
 // Shorthands with the current choice.
-inline QString u_qstring(std::string_view bajtovi) { return u_qstring(bajtovi, trenutna_kodna_strana()); }
-inline std::string u_bajtove(const QString& tekst) { return u_bajtove(tekst, trenutna_kodna_strana()); }
+inline QString u_qstring(std::string_view bajtovi)
+{
+    return u_qstring(bajtovi, trenutna_kodna_strana());
+}
+inline std::string u_bajtove(const QString& tekst)
+{
+    return u_bajtove(tekst, trenutna_kodna_strana());
+}
