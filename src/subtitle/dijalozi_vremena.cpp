@@ -187,9 +187,10 @@ dijalog_sinhronizacije::dijalog_sinhronizacije(QWidget* vlasnik, bool srt, std::
 
     // Each field offers its entry's present start, again when another
     // entry is chosen.
-    for (auto [unos, vreme] : {std::pair{unos_i, vreme_i}, std::pair{unos_j, vreme_j}}) {
-        unos->setRange(1, std::max(unosa, 1));
-        connect(unos, &QSpinBox::valueChanged, this, [this, vreme, unosa](int k) {
+    for (const std::pair<QSpinBox*, QLineEdit*>& par : {std::pair{unos_i, vreme_i}, std::pair{unos_j, vreme_j}}) {
+        QLineEdit* vreme = par.second;
+        par.first->setRange(1, std::max(unosa, 1));
+        connect(par.first, &QSpinBox::valueChanged, this, [this, vreme, unosa](int k) {
             if (k >= 1 && k <= unosa)
                 vreme->setText(q(vreme_u_tekst(srt_, pocetak_unosa_(k))));
         });

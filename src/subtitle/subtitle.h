@@ -15,11 +15,13 @@
 #include "ui_editor.h"
 
 #include <QColor>
+#include <QObject>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -200,6 +202,9 @@ private:
     void pocni_kodnu_stranu(kodna_strana prepoznata);
     void prikazi_u_kodnoj_strani(kodna_strana ks);
 
+    // Follows the panels for the "Vremena" menu. A member, not a child, so
+    // it is gone before Qt hides the panels while taking the window down.
+    std::unique_ptr<QObject> pratilac_panela_;
     const Tvrsta_dokumenta* vrsta_ = nullptr;
     kodna_strana prepoznata_kodna_strana_ = kodna_strana::utf8;
     int poslednji_procenat_ = -1;

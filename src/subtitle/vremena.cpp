@@ -61,9 +61,9 @@ void Teditor::rasporedi_meni_vremena()
     pretvori_u_sub1 = stavka("pretvori_u_sub1", "Pretvori u SUB...", &Teditor::pretvoriClick);
     pretvori_u_srt1 = stavka("pretvori_u_srt1", "Pretvori u SRT...", &Teditor::pretvoriClick);
 
-    auto* p = new pratilac_panela(this, [this] { osvezi_meni_vremena(); });
-    grupa_editorsrt->installEventFilter(p);
-    grupa_editorsub->installEventFilter(p);
+    pratilac_panela_ = std::make_unique<pratilac_panela>(nullptr, [this] { osvezi_meni_vremena(); });
+    grupa_editorsrt->installEventFilter(pratilac_panela_.get());
+    grupa_editorsub->installEventFilter(pratilac_panela_.get());
     osvezi_meni_vremena();
 }
 

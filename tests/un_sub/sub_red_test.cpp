@@ -1,11 +1,13 @@
 #include "pomoc/dokument.h"
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"
+#include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -139,5 +141,31 @@ TEST(SubRed, PredugacakRedSeOdbija)
         EXPECT_NE(std::string(g.what()).find("4096"), std::string::npos) << g.what();
     }
     EXPECT_THROW(sub_zameni_tekst("{1}{2}x", ne_staje), greska_duzine);
+}
+}  // namespace
+
+namespace {
+// A line that begins with "{" reads as its number exactly what stands
+// between the braces, through u_broj; the quick reading of the usual
+// "{digits}" form gives the same as the general one for every text.
+TEST(SubRed, FrejmIzmedjuZagradaJeUBrojTeksta)
+{
+    std::mt19937 g(31);
+    const std::string slova = "0123456789-+ x$aF{";
+    auto tekst = [&] {
+        std::string t;
+        for (int n = static_cast<int>(g() % 14); n > 0; --n)
+            t += g() % 3 ? slova[g() % 10] : slova[g() % slova.size()];
+        return t;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const std::string a = tekst(), b = tekst();
+        const Tsub_frejmovi f = sub_procitaj_frejmove("{" + a + "}{" + b + "}x|y");
+        ASSERT_EQ(f.pocetak, u_broj(a)) << a;
+        ASSERT_EQ(f.kraj, u_broj(b)) << b;
+        ASSERT_EQ(f.tekst_od, a.size() + b.size() + 4);
+    }
+    for (const char* t : {"2147483647", "2147483648", "99999999999", "-2147483648", "-2147483649", "0000000000012"})
+        EXPECT_EQ(sub_pocetak_reda(std::string("{") + t + "}{0}"), u_broj(t)) << t;
 }
 }  // namespace

@@ -29,14 +29,9 @@ public:
     // Words with the bytes that matter to the codecs: "{", "}", 8-bit letters.
     std::string rec()
     {
-        static const char* const reci[] = {"dobro",
-                                           "{b}",
-                                           "vece}",
-                                           "\xE8"
-                                           "as",
-                                           "x",
-                                           "a b",
-                                           "{12}"};
+        static const char* const reci[] = {"dobro",  "{b}", "vece}",
+                                           "\350as",  // a c with a mark, in octal
+                                           "x",      "a b", "{12}"};
         return reci[izmedju(0, 6)];
     }
 
