@@ -131,11 +131,6 @@ void lista_stavki::posle_brisanja_na(int i)
         --izabran_;
 }
 
-void lista_stavki::posle_praznjenja()
-{
-    izabran_ = -1;
-}
-
 // ---- lista_linija ----------------------------------------------------------
 
 void lista_linija::proveri_duzinu(std::string_view s)
@@ -160,23 +155,13 @@ void lista_linija::umetni(int i, std::string_view s)
     if (i < 0 || i > broj())
         throw greska_liste::van_granica(i);
     proveri_duzinu(s);
-    if (posmatrac_)
-        posmatrac_->pre_umetanja(i, i);
-    s_.umetni(static_cast<std::size_t>(i), s);
-    posle_umetanja_na(i);
-    if (posmatrac_)
-        posmatrac_->posle_umetanja();
+    umetanje(i, [&] { s_.umetni(static_cast<std::size_t>(i), s); });
 }
 
 void lista_linija::obrisi(int i)
 {
     provera(i);
-    if (posmatrac_)
-        posmatrac_->pre_brisanja(i, i);
-    s_.obrisi(static_cast<std::size_t>(i));
-    posle_brisanja_na(i);
-    if (posmatrac_)
-        posmatrac_->posle_brisanja();
+    brisanje(i, [&] { s_.obrisi(static_cast<std::size_t>(i)); });
 }
 
 void lista_linija::postavi(int i, std::string_view s)
@@ -190,12 +175,7 @@ void lista_linija::postavi(int i, std::string_view s)
 
 void lista_linija::isprazni()
 {
-    if (posmatrac_)
-        posmatrac_->pre_resetovanja();
-    s_.isprazni();
-    posle_praznjenja();
-    if (posmatrac_)
-        posmatrac_->posle_resetovanja();
+    resetovanje([&] { s_.isprazni(); });
 }
 
 void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
@@ -205,12 +185,7 @@ void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
     if (std::size_t i = novo.ucitaj_bajtove(std::move(sadrzaj), najduza_stavka); i != SIZE_MAX)
         throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " +
                             std::to_string(novo.linija(i).size()) + " znakova, a najvise je 4095");
-    if (posmatrac_)
-        posmatrac_->pre_resetovanja();
-    s_ = std::move(novo);
-    posle_praznjenja();
-    if (posmatrac_)
-        posmatrac_->posle_resetovanja();
+    resetovanje([&] { s_ = std::move(novo); });
 }
 
 void lista_linija::zameni_sve(skladiste_linija&& novo)
@@ -218,12 +193,7 @@ void lista_linija::zameni_sve(skladiste_linija&& novo)
     for (std::size_t i = 0; i < novo.broj(); ++i)
         proveri_duzinu(novo.linija(i));
     const int bio = izabran();
-    if (posmatrac_)
-        posmatrac_->pre_resetovanja();
-    s_ = std::move(novo);
-    posle_praznjenja();
-    if (posmatrac_)
-        posmatrac_->posle_resetovanja();
+    resetovanje([&] { s_ = std::move(novo); });
     izaberi(bio);
 }
 
@@ -336,40 +306,34 @@ void lista_pozicija::umetni(int i, std::string_view s)
 {
     if (i < 0 || i > broj())
         throw greska_liste::van_granica(i);
-    std::uint32_t k = kod(s);
-    if (posmatrac_)
-        posmatrac_->pre_umetanja(i, i);
-    if (i == broj() && rep_n_ > 0 && (k & drugi_tekst) == 0 && k == rep_od_ + rep_n_)
-        ++rep_n_;  // the run goes on
-    else {
-        razvij_do(static_cast<std::size_t>(i));
-        kodovi_.umetni(static_cast<std::size_t>(i), k);
-    }
-    posle_umetanja_na(i);
-    if (posmatrac_)
-        posmatrac_->posle_umetanja();
+    const std::uint32_t k = kod(s);
+    umetanje(i, [&] {
+        if (i == broj() && rep_n_ > 0 && (k & drugi_tekst) == 0 && k == rep_od_ + rep_n_) {
+            ++rep_n_;  // the run goes on
+        } else {
+            razvij_do(static_cast<std::size_t>(i));
+            kodovi_.umetni(static_cast<std::size_t>(i), k);
+        }
+    });
 }
 
 void lista_pozicija::obrisi(int i)
 {
     provera(i);
-    if (posmatrac_)
-        posmatrac_->pre_brisanja(i, i);
     const std::size_t j = static_cast<std::size_t>(i);
-    if (j + 1 == kodovi_.size() + rep_n_ && rep_n_ > 0) {
-        --rep_n_;  // the run's last number
-    } else {
-        razvij_do(j);
-        if (j < kodovi_.size()) {
-            kodovi_.obrisi(j);
-        } else {  // the run's first number
-            ++rep_od_;
-            --rep_n_;
+    brisanje(i, [&] {
+        if (j + 1 == kodovi_.size() + rep_n_ && rep_n_ > 0) {
+            --rep_n_;  // the run's last number
+        } else {
+            razvij_do(j);
+            if (j < kodovi_.size()) {
+                kodovi_.obrisi(j);
+            } else {  // the run's first number
+                ++rep_od_;
+                --rep_n_;
+            }
         }
-    }
-    posle_brisanja_na(i);
-    if (posmatrac_)
-        posmatrac_->posle_brisanja();
+    });
 }
 
 void lista_pozicija::postavi(int i, std::string_view s)
@@ -384,15 +348,12 @@ void lista_pozicija::postavi(int i, std::string_view s)
 
 void lista_pozicija::isprazni()
 {
-    if (posmatrac_)
-        posmatrac_->pre_resetovanja();
-    kodovi_.oslobodi();
-    rep_od_ = 0;
-    rep_n_ = 0;
-    ostali_.clear();
-    posle_praznjenja();
-    if (posmatrac_)
-        posmatrac_->posle_resetovanja();
+    resetovanje([&] {
+        kodovi_.oslobodi();
+        rep_od_ = 0;
+        rep_n_ = 0;
+        ostali_.clear();
+    });
 }
 
 void lista_pozicija::dodaj_brojeve(int od, int do_)

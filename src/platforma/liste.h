@@ -94,13 +94,44 @@ public:
 
 protected:
     void provera(int i) const;
-    // Selection bookkeeping for the derived lists' changes.
-    void posle_umetanja_na(int i);
-    void posle_brisanja_na(int i);
-    void posle_praznjenja();
+    // A derived list's change `promena`, told to the view before and after,
+    // with the selection kept in step: an item coming in at i, an item at i
+    // going, or the whole content replaced (the selection cleared).
+    template <class F>
+    void umetanje(int i, F&& promena)
+    {
+        if (posmatrac_)
+            posmatrac_->pre_umetanja(i, i);
+        promena();
+        posle_umetanja_na(i);
+        if (posmatrac_)
+            posmatrac_->posle_umetanja();
+    }
+    template <class F>
+    void brisanje(int i, F&& promena)
+    {
+        if (posmatrac_)
+            posmatrac_->pre_brisanja(i, i);
+        promena();
+        posle_brisanja_na(i);
+        if (posmatrac_)
+            posmatrac_->posle_brisanja();
+    }
+    template <class F>
+    void resetovanje(F&& promena)
+    {
+        if (posmatrac_)
+            posmatrac_->pre_resetovanja();
+        promena();
+        izabran_ = -1;
+        if (posmatrac_)
+            posmatrac_->posle_resetovanja();
+    }
     posmatrac_liste* posmatrac_ = nullptr;
 
 private:
+    void posle_umetanja_na(int i);
+    void posle_brisanja_na(int i);
     int izabran_ = -1;
 };
 
