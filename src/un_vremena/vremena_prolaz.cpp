@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 
 namespace {
 using i128 = __int128;
@@ -131,11 +132,28 @@ skladiste_linija novo_skladiste(const lista_linija& l)
     return s;
 }
 
+// The text lines of an entry carried from one kind's line to the other's.
+// Both codecs cut and join text lines by the same rules, so decoding with one
+// and encoding with the other comes to this: a leading "|" goes, then a
+// trailing one (the decoder's rules for empty lines), and the rest passes as
+// it is. A test holds this to the two codecs.
+std::string_view preneti_tekst(std::string_view tekst)
+{
+    if (!tekst.empty() && tekst.front() == '|')
+        tekst.remove_prefix(1);
+    if (!tekst.empty() && tekst.back() == '|')
+        tekst.remove_suffix(1);
+    return tekst;
+}
+
 // Entries from index `od` on get both times through `novo` (an exact
-// result, held here at the kind's limits).
-template <class V, class F>
+// result, held here at the limits of U, the kind written). Within one kind an
+// entry whose times stay keeps its line; a conversion writes every line anew
+// and carries its text lines over.
+template <class Iz, class U = Iz, class F>
 Tishod_vremena prepisi(int od, F novo)
 {
+    constexpr bool pretvara = !std::is_same_v<Iz, U>;
     lista_linija& l = kontrole().linije;
     const int n = l.broj();
     skladiste_linija nove = novo_skladiste(l);
@@ -143,29 +161,27 @@ Tishod_vremena prepisi(int od, F novo)
     progres pr(n);
     std::string red;
     for (int i = 0; i < n; ++i) {
-        std::string_view stari = l.pogled(i);
-        std::int64_t a = 0, b = 0;
-        std::size_t tekst_od = 0;
-        bool promenjen = false;
+        std::string_view linija = l.pogled(i);
         if (i >= od) {
-            V::citaj(stari, a, b, tekst_od);
+            std::int64_t a = 0, b = 0;
+            std::size_t tekst_od = 0;
+            Iz::citaj(linija, a, b, tekst_od);
             bool zadrzan = false;
-            std::int64_t na = u_granicama<V>(novo(a), zadrzan);
-            std::int64_t nb = u_granicama<V>(novo(b), zadrzan);
+            const std::int64_t na = u_granicama<U>(novo(a), zadrzan), nb = u_granicama<U>(novo(b), zadrzan);
             ishod.zadrzano += zadrzan;
-            if (na != a || nb != b) {
-                V::pisi(na, nb, red);
-                std::string_view tekst = stari.substr(tekst_od);
+            if (pretvara || na != a || nb != b) {
+                U::pisi(na, nb, red);
+                std::string_view tekst = linija.substr(tekst_od);
+                if constexpr (pretvara)
+                    tekst = preneti_tekst(tekst);
                 if (red.size() + tekst.size() > najduza_stavka)
                     throw predugacak(i + 1);
                 red.append(tekst);
-                nove.dodaj(red);
                 ++ishod.promenjeno;
-                promenjen = true;
+                linija = red;
             }
         }
-        if (!promenjen)
-            nove.dodaj(stari);
+        nove.dodaj(linija);
         pr.posle(i + 1);
     }
     l.zameni_sve(std::move(nove));
@@ -214,51 +230,6 @@ Tishod_vremena sinhronizuj(std::int32_t i, std::int64_t a2, std::int32_t j, std:
     });
 }
 
-// The text lines of an entry carried from one kind's line to the other's.
-// Both codecs cut and join text lines by the same rules, so decoding with one
-// and encoding with the other comes to this: a leading "|" goes, then a
-// trailing one (the decoder's rules for empty lines), and the rest passes as
-// it is. A test holds this to the two codecs.
-std::string_view preneti_tekst(std::string_view tekst)
-{
-    if (!tekst.empty() && tekst.front() == '|')
-        tekst.remove_prefix(1);
-    if (!tekst.empty() && tekst.back() == '|')
-        tekst.remove_suffix(1);
-    return tekst;
-}
-
-// Every entry becomes a line of the other kind, its times through `novo`.
-template <class Iz, class U, class F>
-Tishod_vremena pretvori(F novo)
-{
-    lista_linija& l = kontrole().linije;
-    const int n = l.broj();
-    skladiste_linija nove = novo_skladiste(l);
-    Tishod_vremena ishod;
-    progres pr(n);
-    std::string red;
-    for (int i = 0; i < n; ++i) {
-        std::string_view stari = l.pogled(i);
-        std::int64_t a, b;
-        std::size_t tekst_od;
-        Iz::citaj(stari, a, b, tekst_od);
-        bool zadrzan = false;
-        const std::int64_t na = u_granicama<U>(novo(a), zadrzan), nb = u_granicama<U>(novo(b), zadrzan);
-        ishod.zadrzano += zadrzan;
-        U::pisi(na, nb, red);
-        const std::string_view tekst = preneti_tekst(stari.substr(tekst_od));
-        if (red.size() + tekst.size() > najduza_stavka)
-            throw predugacak(i + 1);
-        red.append(tekst);
-        nove.dodaj(red);
-        pr.posle(i + 1);
-    }
-    l.zameni_sve(std::move(nove));
-    ishod.promenjeno = n;
-    return ishod;
-}
-
 // Lists after a conversion: the other kind's list is numbered 1..N with the
 // same position current, this kind's list keeps only its blank item.
 void prenesi_pozicije(lista_pozicija& stara, lista_pozicija& nova, int n)
@@ -305,8 +276,9 @@ Tishod_vremena srt_u_sub(Tbroj_frejmova r)
 {
     const i128 brojilac = r.brojilac, imenilac = i128{r.imenilac} * 1000;
     Tkontrole_editora& k = kontrole();
-    Tishod_vremena ishod = pretvori<srt_vremena, sub_vremena>(
-        [=](std::int64_t ms) { return zaokruzen_kolicnik(ms * brojilac, imenilac); });
+    Tishod_vremena ishod = prepisi<srt_vremena, sub_vremena>(0, [=](std::int64_t ms) {
+        return zaokruzen_kolicnik(ms * brojilac, imenilac);
+    });
     prenesi_pozicije(k.lista_pozicijasrt, k.lista_pozicijasub, broj_redova());
     return ishod;
 }
@@ -316,8 +288,9 @@ Tishod_vremena sub_u_srt(Tbroj_frejmova r)
 {
     const i128 brojilac = i128{r.imenilac} * 1000, imenilac = r.brojilac;
     Tkontrole_editora& k = kontrole();
-    Tishod_vremena ishod = pretvori<sub_vremena, srt_vremena>(
-        [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
+    Tishod_vremena ishod = prepisi<sub_vremena, srt_vremena>(0, [=](std::int64_t f) {
+        return zaokruzen_kolicnik(f * brojilac, imenilac);
+    });
     prenesi_pozicije(k.lista_pozicijasub, k.lista_pozicijasrt, broj_redova());
     return ishod;
 }
