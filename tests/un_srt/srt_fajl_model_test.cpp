@@ -59,6 +59,16 @@ protected:
         procenti_.clear();
     }
 
+    // What `korak` leaves, run from a fresh document with these entries; with
+    // `izlaz`, the bytes of the file it wrote too.
+    template <class F>
+    ishod posle(F korak, const std::vector<std::string>& unosi = {}, const std::string& izlaz = "")
+    {
+        pocni(unosi);
+        const std::string p = poruka(korak);
+        return stanje(p, izlaz);
+    }
+
     ishod stanje(const std::string& poruka, const std::string& izlaz = "")
     {
         Tkontrole_editora& k = kontrole();
@@ -245,12 +255,8 @@ TEST_F(ModelSrt, CitanjeKaoKrozBafere)
         const std::string ime = folder.fajl("ulaz" + std::to_string(i) + ".srt");
         const std::string bajtovi = nasumican_srt(g);
         zapisi_bajtove(ime, bajtovi);
-        pocni();
-        std::string p = poruka([&] { model_citanja(ime); });
-        ishod ocekivano = stanje(p);
-        pocni();
-        p = poruka([&] { srt_ucitaj_fajl(ime); });
-        ASSERT_EQ(stanje(p), ocekivano) << i << ": " << testing::PrintToString(bajtovi);
+        const ishod ocekivano = posle([&] { model_citanja(ime); });
+        ASSERT_EQ(posle([&] { srt_ucitaj_fajl(ime); }), ocekivano) << i << ": " << testing::PrintToString(bajtovi);
         std::remove(ime.c_str());
     }
 }
@@ -280,12 +286,8 @@ TEST_F(ModelSrt, CitanjeVelikihFajlova)
     fajlovi.push_back("1\n00:00:01,000 --> 00:00:02,000\nA\n\n" + std::string(komad * 2, '5') + "\r");
     for (const std::string& bajtovi : fajlovi) {
         zapisi_bajtove(ime, bajtovi);
-        pocni();
-        std::string p = poruka([&] { model_citanja(ime); });
-        ishod ocekivano = stanje(p);
-        pocni();
-        p = poruka([&] { srt_ucitaj_fajl(ime); });
-        ASSERT_EQ(stanje(p), ocekivano) << bajtovi.size();
+        const ishod ocekivano = posle([&] { model_citanja(ime); });
+        ASSERT_EQ(posle([&] { srt_ucitaj_fajl(ime); }), ocekivano) << bajtovi.size();
     }
 }
 
@@ -301,12 +303,9 @@ TEST_F(ModelSrt, PisanjeKaoKrozBafere)
             unosi[u] = nasumican_unos(g, u == los);
         zapisi_bajtove(model, "staro");
         zapisi_bajtove(pravi, "staro");
-        pocni(unosi);
-        std::string p = poruka([&] { model_pisanja(model); });
-        ishod ocekivano = stanje(p, model);
-        pocni(unosi);
-        p = poruka([&] { srt_zapamti_fajl(pravi); });
-        ASSERT_EQ(stanje(p, pravi), ocekivano) << i << ": " << testing::PrintToString(unosi);
+        const ishod ocekivano = posle([&] { model_pisanja(model); }, unosi, model);
+        ASSERT_EQ(posle([&] { srt_zapamti_fajl(pravi); }, unosi, pravi), ocekivano)
+            << i << ": " << testing::PrintToString(unosi);
     }
 }
 }  // namespace
