@@ -26,6 +26,8 @@
 #include <string>
 #include <string_view>
 
+class dijalog_vremena;
+
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
 inline const QColor clWindow{255, 255, 255};
@@ -193,7 +195,11 @@ private:
     void osvezi_meni_vremena();
     // The kind of the document shown (its panel visible), nullptr for none.
     const Tvrsta_dokumenta* otvorena_vrsta() const;
-    void predaj_izmenu(const Tvrsta_dokumenta& vrsta);
+    // The same for a timing tool, a pending edit first put into its entry.
+    const Tvrsta_dokumenta* vrsta_za_alat();
+    // A timing tool's dialog: true when OK took the values; Cancel gives the
+    // document's list the focus back.
+    bool prihvacen(dijalog_vremena& d, const Tvrsta_dokumenta& vrsta);
     // Runs a timing tool with the progress display, then shows the result
     // (of kind `nova` after a conversion).
     void izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tishod_vremena()>& alat,

@@ -91,11 +91,23 @@ void Teditor::osvezi_meni_vremena()
 
 // A pending edit goes into its entry first, as the document commands do it:
 // hiding the panel runs the exit of the field that holds the focus.
-void Teditor::predaj_izmenu(const Tvrsta_dokumenta& vrsta)
+const Tvrsta_dokumenta* Teditor::vrsta_za_alat()
 {
-    QGroupBox* grupa = panel(vrsta).grupa;
-    sakrij(grupa);
-    grupa->show();
+    const Tvrsta_dokumenta* vrsta = otvorena_vrsta();
+    if (vrsta) {
+        QGroupBox* grupa = panel(*vrsta).grupa;
+        sakrij(grupa);
+        grupa->show();
+    }
+    return vrsta;
+}
+
+bool Teditor::prihvacen(dijalog_vremena& d, const Tvrsta_dokumenta& vrsta)
+{
+    if (d.izvrsi())
+        return true;
+    daj_fokus(panel(vrsta).lista);
+    return false;
 }
 
 void Teditor::izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tishod_vremena()>& alat,
@@ -137,33 +149,27 @@ void Teditor::izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tis
 
 void Teditor::pomeri_vremenaClick()
 {
-    const Tvrsta_dokumenta* vrsta = otvorena_vrsta();
+    const Tvrsta_dokumenta* vrsta = vrsta_za_alat();
     if (!vrsta)
         return;
-    predaj_izmenu(*vrsta);
     const bool srt = vrsta == &vrsta_srt;
     const std::int32_t unosa = broj_redova(), izabran = std::max(vrsta->pozicija(), 1);
     dijalog_pomaka d(this, srt, unosa, izabran, unosa > 0 ? pocetak_unosa(srt, izabran) : 0);
-    if (!d.izvrsi()) {
-        daj_fokus(panel(*vrsta).lista);
+    if (!prihvacen(d, *vrsta))
         return;
-    }
     izvrsi_alat(*vrsta, [&] { return srt ? srt_pomeri_vremena(d.pomak, d.od) : sub_pomeri_vremena(d.pomak, d.od); });
 }
 
 void Teditor::sinhronizujClick()
 {
-    const Tvrsta_dokumenta* vrsta = otvorena_vrsta();
+    const Tvrsta_dokumenta* vrsta = vrsta_za_alat();
     if (!vrsta)
         return;
-    predaj_izmenu(*vrsta);
     const bool srt = vrsta == &vrsta_srt;
     dijalog_sinhronizacije d(this, srt, broj_redova(), vrsta->pozicija(),
                              [srt](std::int32_t k) { return pocetak_unosa(srt, k); });
-    if (!d.izvrsi()) {
-        daj_fokus(panel(*vrsta).lista);
+    if (!prihvacen(d, *vrsta))
         return;
-    }
     izvrsi_alat(*vrsta, [&] {
         return srt ? srt_sinhronizuj(d.i, d.novo_i, d.j, d.novo_j) : sub_sinhronizuj(d.i, d.novo_i, d.j, d.novo_j);
     });
@@ -174,12 +180,10 @@ void Teditor::promeni_frejmoveClick()
     const Tvrsta_dokumenta* vrsta = otvorena_vrsta();
     if (vrsta != &vrsta_sub)
         return;
-    predaj_izmenu(*vrsta);
+    vrsta_za_alat();
     dijalog_frejmova d(this, poslednji_od, poslednji_do);
-    if (!d.izvrsi()) {
-        daj_fokus(panel(*vrsta).lista);
+    if (!prihvacen(d, *vrsta))
         return;
-    }
     poslednji_od = d.r1;
     poslednji_do = d.r2;
     izvrsi_alat(*vrsta, [&] { return sub_promeni_broj_frejmova(d.r1, d.r2); });
@@ -187,16 +191,13 @@ void Teditor::promeni_frejmoveClick()
 
 void Teditor::pretvoriClick()
 {
-    const Tvrsta_dokumenta* vrsta = otvorena_vrsta();
+    const Tvrsta_dokumenta* vrsta = vrsta_za_alat();
     if (!vrsta)
         return;
-    predaj_izmenu(*vrsta);
     const bool u_sub = vrsta == &vrsta_srt;
     dijalog_pretvaranja d(this, u_sub, poslednji_za_pretvaranje);
-    if (!d.izvrsi()) {
-        daj_fokus(panel(*vrsta).lista);
+    if (!prihvacen(d, *vrsta))
         return;
-    }
     poslednji_za_pretvaranje = d.r;
     izvrsi_alat(
         *vrsta, [&] { return u_sub ? srt_u_sub(d.r) : sub_u_srt(d.r); }, u_sub ? &vrsta_sub : &vrsta_srt);
