@@ -8,6 +8,7 @@
 #include "merenje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/kodne_strane.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
@@ -161,6 +162,16 @@ int meri(const std::string& ulaz, std::string izlaz)
     obrisi_liste();
     vrsta->ucitaj(ulaz);
     double citanje = sada() - t0;
+
+    // The open chooses the code page as the editor does: from the file's
+    // first bytes before the read, then checked against the lines.
+    t0 = sada();
+    const kodna_strana iz_fajla = prepoznaj_kodnu_stranu_fajla(ulaz);
+    const double prepoznavanje_fajla = sada() - t0;
+    t0 = sada();
+    const kodna_strana kodna = prepoznaj_kodnu_stranu_dokumenta(kontrole().linije, iz_fajla);
+    const double prepoznavanje_dokumenta = sada() - t0;
+    const double prepoznavanje = prepoznavanje_fajla + prepoznavanje_dokumenta;
     long long vrh_citanja = vrh_memorije() - pre;
     long long posle_citanja = trenutna_memorija() - pre;
 
@@ -185,6 +196,9 @@ int meri(const std::string& ulaz, std::string izlaz)
     std::printf("entries         %d\n", unosa);
     std::printf("bytes           %lld (%lld lines)\n", bajtova, linija);
     std::printf("read            %.3f s  %.1f MB/s\n", citanje, mb / citanje);
+    std::printf("code page       %s (file's first bytes: %s)\n", ime_kodne_strane(kodna), ime_kodne_strane(iz_fajla));
+    std::printf("detection       %.4f s = %.4f file + %.4f lines, %.2f%% of read+detection\n", prepoznavanje,
+                prepoznavanje_fajla, prepoznavanje_dokumenta, 100 * prepoznavanje / (citanje + prepoznavanje));
     std::printf("write           %.3f s  %.1f MB/s\n", pisanje, mb / pisanje);
     std::printf("baseline read   %.3f s  %.1f MB/s\n", osnova_citanja, mb / osnova_citanja);
     std::printf("baseline write  %.3f s  %.1f MB/s\n", osnova_pisanja, mb / osnova_pisanja);

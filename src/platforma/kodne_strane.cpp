@@ -266,7 +266,7 @@ kodna_strana osmobitna_po_detektoru(std::string_view uzorak)
 
 // The detector reads this much of the lines that are not ASCII: those
 // carry what tells the code pages apart, and it costs about 50 ms per MB.
-constexpr std::size_t uzorak_detektora = 64u << 10;
+constexpr std::size_t uzorak_detektora = 16u << 10;
 
 // Appends the line to the sample when it has a byte above ASCII; false once
 // the sample is full.
@@ -341,7 +341,8 @@ kodna_strana prepoznaj_kodnu_stranu_fajla(const std::string& ime)
     std::string s;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        s.resize(najveci_uzorak + 1);
+        // No more room than the file has: a short file costs a short read.
+        s.resize(static_cast<std::size_t>(std::min<off_t>(st.st_size, static_cast<off_t>(najveci_uzorak) + 1)));
         std::size_t procitano = 0;
         while (procitano < s.size()) {
             const ssize_t n = ::read(fd, s.data() + procitano, s.size() - procitano);
@@ -361,19 +362,14 @@ kodna_strana prepoznaj_kodnu_stranu_fajla(const std::string& ime)
 
 kodna_strana prepoznaj_kodnu_stranu_dokumenta(const lista_linija& linije, kodna_strana pretpostavka)
 {
-    const int n = linije.broj();
-    int prva_neispravna = 0;
-    while (prva_neispravna < n && ispravan_utf8(linije.pogled(prva_neispravna)))
-        ++prva_neispravna;
-    if (prva_neispravna == n)
-        return kodna_strana::utf8;
-    if (pretpostavka != kodna_strana::utf8)
+    // The file's sample decides; an 8-bit choice stands only while some
+    // line is not UTF-8 (the first such line usually comes at once).
+    if (pretpostavka == kodna_strana::utf8)
         return pretpostavka;
-    // The sample said UTF-8 but a later line is not: detect from there on.
-    std::string uzorak;
-    for (int i = prva_neispravna; i < n && dodaj_u_uzorak(uzorak, linije.pogled(i)); ++i) {
-    }
-    return osmobitna_po_detektoru(uzorak);
+    for (int i = 0; i < linije.broj(); ++i)
+        if (!ispravan_utf8(linije.pogled(i)))
+            return pretpostavka;
+    return kodna_strana::utf8;
 }
 
 std::size_t dekodiraj(std::string_view bajtovi, kodna_strana ks, char16_t* izlaz)

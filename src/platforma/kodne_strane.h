@@ -33,7 +33,7 @@ bool ispravan_utf8(std::string_view bajtovi);
 kodna_strana odaberi_kodnu_stranu(std::string_view bajtovi);
 
 // Detection looks at most at this many bytes of a text.
-inline constexpr std::size_t najveci_uzorak = 4u << 20;
+inline constexpr std::size_t najveci_uzorak = 1u << 20;
 
 // The code page of a text: utf8 when its first najveci_uzorak bytes are
 // valid UTF-8 (a sequence cut by that limit counts as valid); otherwise the
@@ -44,9 +44,10 @@ kodna_strana prepoznaj_kodnu_stranu(std::string_view tekst);
 // text ends); a file that cannot be read gives utf8.
 kodna_strana prepoznaj_kodnu_stranu_fajla(const std::string& ime);
 
-// The code page of a loaded document: utf8 when every line is valid UTF-8;
-// otherwise `pretpostavka` when it is an 8-bit code page (what the file's
-// sample said), else what detection finds in the lines that are not ASCII.
+// The code page of a loaded document whose file's first bytes gave
+// `pretpostavka`: UTF-8 stays; an 8-bit code page stands unless every line
+// is valid UTF-8 after all (bytes the reader left out can make the file's
+// sample look otherwise), which then makes it utf8.
 kodna_strana prepoznaj_kodnu_stranu_dokumenta(const lista_linija& linije, kodna_strana pretpostavka);
 
 // Decodes into `izlaz`, which must have room for bajtovi.size() units (no

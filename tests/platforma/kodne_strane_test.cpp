@@ -177,18 +177,20 @@ TEST(KodneStrane, PrepoznajeKodnuStranuKratkihTekstova)
     EXPECT_EQ(prepoznaj_kodnu_stranu("{1}{2}abc\r\n"), kodna_strana::utf8);
 }
 
-TEST(KodneStrane, DokumentJeUtf8SamoKadaJeSvakaLinijaIspravna)
+// The file's first bytes decide; the whole document only overrules an
+// 8-bit choice when every line is UTF-8 after all.
+TEST(KodneStrane, DokumentPotvrdjujeIzborIzUzorka)
 {
     const std::string cir1251 = *iconv_pretvori("Добро вече, како сте данас? Шта ћемо радити сутра увече?", "UTF-8",
                                                 "WINDOWS-1251");
     lista_linija l;
     l.dodaj("000000000-000001000-\xD0\x96");
     EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::windows1250), kodna_strana::utf8);
-    // A line past the file's sample is not UTF-8: detection looks there.
+    EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::utf8), kodna_strana::utf8);
     l.dodaj("000001000-000002000-" + cir1251);
-    EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::utf8), kodna_strana::windows1251);
-    // A sample that already chose an 8-bit code page keeps it.
     EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::iso8859_5), kodna_strana::iso8859_5);
+    // Past the sample the lines are shown as the sample chose, losslessly.
+    EXPECT_EQ(prepoznaj_kodnu_stranu_dokumenta(l, kodna_strana::utf8), kodna_strana::utf8);
 }
 
 TEST(KodneStrane, FajlSePrepoznajeDoPrvogNulBajta)
