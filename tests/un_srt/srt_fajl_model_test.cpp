@@ -291,6 +291,26 @@ TEST_F(ModelSrt, CitanjeVelikihFajlova)
     }
 }
 
+// A file refused before its first line is read (it cannot be opened, bytes
+// follow a NUL, it is UTF-16) fails where loading it into memo_srt1 would:
+// the document and all three scratch lists stay as they were.
+TEST_F(ModelSrt, OdbijenFajlNeDiraDokumentNiBafere)
+{
+    using namespace std::string_literals;
+    const std::string nema = folder.fajl("nema.srt");
+    const std::string nul = folder.fajl("nul.srt"), utf16 = folder.fajl("utf16.srt");
+    zapisi_bajtove(nul, "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\0B\r\n"s);
+    zapisi_bajtove(utf16, "\xFF\xFE" "1\0\r\0\n\0"s);
+    const redovi_t unosi = {"000001000-000002000-a|b", "000003000-000004000-c"};
+    for (const std::string& ime : {nema, nul, utf16}) {
+        pocni(unosi);
+        const ishod pre = stanje("");
+        std::string p = poruka([&] { srt_ucitaj_fajl(ime); });
+        EXPECT_NE(p, "(bez greske)") << ime;
+        EXPECT_EQ(stanje(""), pre) << ime << ": " << p;
+    }
+}
+
 TEST_F(ModelSrt, PisanjeKaoKrozBafere)
 {
     std::mt19937 g(1001);
