@@ -4,6 +4,7 @@
 //   velmora_bench FILE [--save OUT]          open and save it, with a baseline
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
+//   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
 #include "platforma/fajl.h"
@@ -218,6 +219,12 @@ int meri(const std::string& ulaz, std::string izlaz)
 
 int main(int argc, char** argv)
 {
+    const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
+                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
+    if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("%s", upotreba);
+        return 0;
+    }
     try {
         if (argc == 5 && std::string(argv[1]) == "--generate")
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
@@ -236,7 +243,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "Nepoznata greska.\n");
         return 1;
     }
-    std::fprintf(stderr, "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n  velmora_bench FAJL [--save IZLAZ]\n"
-                         "  velmora_bench --window FAJL\n");
+    std::fprintf(stderr, "%s", upotreba);
     return 2;
 }
