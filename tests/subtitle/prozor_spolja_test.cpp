@@ -93,10 +93,14 @@ protected:
         otvori(ime);
         const ishod meni = stanje();
         pocetak();
+        const ishod pre = stanje();
         const int dijaloga = otvaranja;
         put();
         EXPECT_EQ(stanje(), meni);
         EXPECT_EQ(otvaranja, dijaloga);  // no dialog ran
+        // So the dialog's folder and filter, kept in editor.opt, stay.
+        EXPECT_EQ(stanje().folder_dijaloga, pre.folder_dijaloga);
+        EXPECT_EQ(stanje().indeks_filtera, pre.indeks_filtera);
     }
 };
 
