@@ -8,6 +8,7 @@
 #include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/meni.h"
+#include "platforma/vidzeti/pismo.h"
 #include "platforma/vidzeti/spisak.h"
 #include "platforma/vidzeti/statusna_traka.h"
 #include "platforma/vidzeti/tekstualno_polje.h"
@@ -16,7 +17,6 @@
 
 #include <QActionGroup>
 #include <QApplication>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,18 +30,6 @@ static void ucitaj_slike()
 }
 
 Teditor* editor = nullptr;
-
-namespace {
-
-// The desktop's sans serif face at a given size.
-QFont font_prozora(int tacaka)
-{
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(tacaka);
-    return f;
-}
-
-}  // namespace
 
 Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
 {
@@ -149,6 +137,9 @@ void Teditor::postavi_izgled()
         t->setFont(font_prozora(12));
         oboji(t, clInfoBk);
     }
+    // The dashes between the time fields are 12 pt as well.
+    for (QLabel* crta : {crta1srt, crta2srt, crta1sub, crta2sub})
+        crta->setFont(font_prozora(12));
     for (maskirano_polje* m : {edit_vreme1srt, edit_razlikasrt, edit_vreme2srt}) {
         m->postavi_masku(maska_srt);
         m->postavi_tekst("00:00:00,000");

@@ -1,8 +1,8 @@
 #include "un_obavestenje/un_obavestenje.h"
 
 #include "platforma/vidzeti/ime_fajla.h"
+#include "platforma/vidzeti/pismo.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 
 Tform_obavestenje* form_obavestenje = nullptr;
@@ -17,9 +17,7 @@ constexpr int visina_klijenta = 99;
 Tform_obavestenje::Tform_obavestenje(QWidget* parent) : forma(parent)
 {
     setupUi(this);
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(8);
-    setFont(f);
+    setFont(font_prozora(8));
     postavi_klijentsku_velicinu(sirina_klijenta, visina_klijenta);
     postavi_ivice(false, false, false);
     text_progres->adjustSize();

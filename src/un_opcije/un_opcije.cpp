@@ -3,11 +3,11 @@
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dugme.h"
 #include "platforma/vidzeti/fokus.h"
+#include "platforma/vidzeti/pismo.h"
 #include "subtitle/podesavanja.h"
 #include "subtitle/subtitle.h"
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,9 +22,7 @@ Topcije::Topcije(QWidget* parent) : forma(parent)
     setupUi(this);
 
     setWindowTitle(QStringLiteral("Opcije"));
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(8);
-    setFont(f);
+    setFont(font_prozora(8));
     postavi_klijentsku_velicinu(284, 224);
     // No border icons at all: the dialog is left by its two buttons.
     postavi_ivice(false, false, false);
@@ -102,10 +100,7 @@ void Topcije::keyPressEvent(QKeyEvent* e)
         else
             dugme_OK->click();
         return;
-    case Qt::Key_Escape:
-        dugme_cansel->click();
-        return;
-    default:
-        forma::keyPressEvent(e);
+    case Qt::Key_Escape: dugme_cansel->click(); return;
+    default: forma::keyPressEvent(e);
     }
 }
