@@ -2,6 +2,7 @@
 // display and the wait notice, emptying the panels' fields.
 #include "subtitle/subtitle.h"
 
+#include "platforma/vidzeti/forma.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/statusna_traka.h"
 #include "platforma/vidzeti/tekstualno_polje.h"
@@ -56,8 +57,14 @@ void Teditor::pokreni_progres()
     postavi_progres(0);
     progresbar->show();
     text_procenti->show();
-    if (form_obavestenje)
+    // The command that follows handles no events: what is shown now must
+    // be drawn now.
+    text_procenti->repaint();
+    progresbar->repaint();
+    if (form_obavestenje) {
         form_obavestenje->show();
+        iscrtaj_odmah(form_obavestenje);
+    }
 }
 
 void Teditor::zavrsi_progres()
@@ -71,8 +78,11 @@ void Teditor::zavrsi_progres()
 
 void Teditor::tekst_obavestenja(const std::string& tekst)
 {
-    if (form_obavestenje)
+    if (form_obavestenje) {
         form_obavestenje->postavi_tekst(tekst);
+        if (form_obavestenje->isVisible())
+            form_obavestenje->repaint();
+    }
 }
 
 void Teditor::obrisi_polja()

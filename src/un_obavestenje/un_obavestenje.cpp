@@ -3,6 +3,8 @@
 #include "platforma/vidzeti/ime_fajla.h"
 #include "platforma/vidzeti/pismo.h"
 
+#include <QApplication>
+#include <QHideEvent>
 #include <QLabel>
 
 Tform_obavestenje* form_obavestenje = nullptr;
@@ -20,6 +22,10 @@ Tform_obavestenje::Tform_obavestenje(QWidget* parent) : forma(parent)
     setFont(font_prozora(8));
     postavi_klijentsku_velicinu(sirina_klijenta, visina_klijenta);
     postavi_ivice(false, false, false);
+    // The notice is drawn while a command runs; it never takes the focus or
+    // the activation from the editor window behind it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     text_progres->adjustSize();
     // Only the editor window's close ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -44,5 +50,21 @@ std::string Tform_obavestenje::tekst() const
 
 void Tform_obavestenje::na_prikaz()
 {
+    prethodni_ = QApplication::activeWindow();
     centriraj();
+}
+
+void Tform_obavestenje::hideEvent(QHideEvent* e)
+{
+    forma::hideEvent(e);
+    // A platform that activated the notice anyway (offscreen does) gives
+    // the activation back to the window the command runs in, when a field
+    // there is to have the focus (activating a window without one would
+    // put the focus into its first field).
+    if (prethodni_ && prethodni_ != this && prethodni_->isVisible() && prethodni_->focusWidget() &&
+        (QApplication::activeWindow() == this || !QApplication::activeWindow())) {
+        QApplication::setActiveWindow(prethodni_);
+        prethodni_->activateWindow();
+    }
+    prethodni_ = nullptr;
 }

@@ -1,9 +1,12 @@
 #include "platforma/vidzeti/forma.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -90,6 +93,24 @@ void centriraj_prozor(QWidget* w)
             c = new centriranje_s_okvirom(w);
         c->cekaj(w->geometry().topLeft());
     }
+}
+
+void iscrtaj_odmah(QWidget* w)
+{
+    if (!w->isVisible())
+        return;
+    // A newly shown window is mapped (and framed by the window manager) a
+    // little later; until then nothing drawn reaches the screen. Keys and
+    // mouse clicks wait meanwhile, as they do for the whole command.
+    QElapsedTimer t;
+    t.start();
+    while (w->windowHandle() && !w->windowHandle()->isExposed() && t.elapsed() < 1000) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!w->windowHandle()->isExposed())
+            QThread::msleep(2);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    w->repaint();
 }
 
 // ---- glavna_forma ----------------------------------------------------------

@@ -19,7 +19,6 @@
 #include <QShowEvent>
 #include <QWidget>
 
-
 // Where a window of outer size `prozor` lands when centred on `desktop`:
 // half the free room, rounded toward zero, never above or left of the
 // desktop's corner.
@@ -31,6 +30,10 @@ QRect ceo_desktop();
 // each run through the one guard (izvrsi_bezbedno).
 Qt::WindowFlags zastavice_ivica(bool sistemski_meni, bool minimizuj, bool maksimizuj);
 void centriraj_prozor(QWidget* prozor);
+// Draws a shown window now, while a command holds the event loop: waits a
+// little for the window system to map it (so that the drawing is not lost),
+// letting no user input through, then paints it whole.
+void iscrtaj_odmah(QWidget* prozor);
 
 template <class Osnova>
 class prozor_sa_kukama : public Osnova {
@@ -47,9 +50,9 @@ public:
     void centriraj() { centriraj_prozor(this); }
 
 protected:
-    virtual void na_prikaz() {}        // each time the window is shown
-    virtual void na_aktivaciju() {}    // each time it becomes the active window
-    virtual bool na_zatvaranje() { return true; }   // a close attempt; false or a failure abandons it
+    virtual void na_prikaz() {}                    // each time the window is shown
+    virtual void na_aktivaciju() {}                // each time it becomes the active window
+    virtual bool na_zatvaranje() { return true; }  // a close attempt; false or a failure abandons it
 
     bool event(QEvent* e) override
     {

@@ -1,0 +1,80 @@
+// The wait notice during a long open: on the screen, with its text drawn,
+// although the open handles no events. On a real X server the picture is
+// read back from the server; offscreen from the window's backing store.
+#include "subtitle/prozor_editor.h"
+
+#include "un_str/un_str.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+
+namespace {
+
+using Obavestenje = EditorTest;
+
+// The reader's progress reaches the window through this service; the test
+// looks at the screen halfway and gives the service back whatever happens.
+class pogled_na_pola {
+public:
+    explicit pogled_na_pola(Teditor* e)
+    {
+        postavi_uslugu_progresa([this, e](int p) {
+            e->postavi_progres(p);
+            if (p >= 50 && ekran.isNull())
+                pogledaj();
+        });
+        e_ = e;
+    }
+    ~pogled_na_pola()
+    {
+        postavi_uslugu_progresa([e = e_](int p) { e->postavi_progres(p); });
+    }
+
+    QImage ekran;   // what the screen shows where the notice's text lies
+    QImage natpis;  // how the text draws itself there
+    bool vidljivo = false;
+
+private:
+    void pogledaj()
+    {
+        vidljivo = form_obavestenje->isVisible();
+        QLabel* t = form_obavestenje->text_progres;
+        const QRect r = QRect(t->mapTo(form_obavestenje, QPoint()), t->size()) & form_obavestenje->rect();
+        natpis = t->grab(QRect(QPoint(), r.size())).toImage().convertToFormat(QImage::Format_RGB32);
+        ekran = QGuiApplication::primaryScreen()
+                    ->grabWindow(form_obavestenje->winId(), r.x(), r.y(), r.width(), r.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+    }
+    Teditor* e_;
+};
+
+}  // namespace
+
+TEST_F(Obavestenje, TextIsDrawnOnTheScreenDuringALongOpen)
+{
+    std::string srt;
+    for (int i = 1; i <= 400; ++i)
+        srt += u_tekst(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nred\r\n\r\n";
+    const std::string ime = fajl("dugo.srt", srt);
+    {
+        pogled_na_pola p(e);
+        otvori(ime);
+        ASSERT_FALSE(p.ekran.isNull());
+        EXPECT_TRUE(p.vidljivo);
+        ASSERT_EQ(p.ekran.size(), p.natpis.size());
+        int tamnih = 0;
+        int razlicitih = 0;
+        for (int y = 0; y < p.natpis.height(); ++y)
+            for (int x = 0; x < p.natpis.width(); ++x) {
+                tamnih += qGray(p.natpis.pixel(x, y)) < 128;
+                razlicitih += p.natpis.pixel(x, y) != p.ekran.pixel(x, y);
+            }
+        // The name of the file is there to be seen, and the screen shows it.
+        EXPECT_GT(tamnih, 50);
+        EXPECT_EQ(razlicitih, 0);
+    }
+    EXPECT_EQ(status(1), "Memorija= 400");
+    EXPECT_TRUE(form_obavestenje->isHidden());
+}
