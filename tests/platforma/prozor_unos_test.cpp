@@ -33,6 +33,34 @@ TEST_F(VidzetiTest, TekstualnoPoljeCitaLinijeKaoSpisak)
     EXPECT_TRUE(p->tabChangesFocus());
 }
 
+// Scroll bars come only when the text needs them: a long line brings the
+// horizontal one, many lines the vertical one; lines never wrap.
+TEST_F(VidzetiTest, TekstualnoPoljeKlizaciSamoKadTrebaju)
+{
+    auto* p = dodaj<tekstualno_polje>("tekst", 10);
+    p->setGeometry(10, 10, 300, 120);
+    prikazi();
+    const QString dugacka(200, QLatin1Char('m'));
+    const QString mnogo = QStringLiteral("a\n").repeated(40);
+    const struct {
+        QString tekst;
+        bool vodoravni, uspravni;
+    } slucajevi[] = {
+        {QString(), false, false},
+        {QStringLiteral("kratko\ndva"), false, false},
+        {dugacka, true, false},
+        {mnogo, false, true},
+        {dugacka + QLatin1Char('\n') + mnogo, true, true},
+        {QString(), false, false},
+    };
+    for (const auto& s : slucajevi) {
+        p->setPlainText(s.tekst);
+        QApplication::processEvents();
+        EXPECT_EQ(p->horizontalScrollBar()->isVisible(), s.vodoravni) << s.tekst.left(20).toStdString();
+        EXPECT_EQ(p->verticalScrollBar()->isVisible(), s.uspravni) << s.tekst.left(20).toStdString();
+    }
+}
+
 TEST_F(VidzetiTest, TekstualnoPoljeVracaBajtoveIReze4096)
 {
     auto* p = dodaj<tekstualno_polje>("tekst", 10);
