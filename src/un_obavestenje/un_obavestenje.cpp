@@ -3,8 +3,6 @@
 #include "platforma/vidzeti/ime_fajla.h"
 #include "platforma/vidzeti/pismo.h"
 
-#include <QApplication>
-#include <QHideEvent>
 #include <QLabel>
 
 Tform_obavestenje* form_obavestenje = nullptr;
@@ -50,21 +48,5 @@ std::string Tform_obavestenje::tekst() const
 
 void Tform_obavestenje::na_prikaz()
 {
-    prethodni_ = QApplication::activeWindow();
     centriraj();
-}
-
-void Tform_obavestenje::hideEvent(QHideEvent* e)
-{
-    forma::hideEvent(e);
-    // A platform that activated the notice anyway (offscreen does) gives
-    // the activation back to the window the command runs in, when a field
-    // there is to have the focus (activating a window without one would
-    // put the focus into its first field).
-    if (prethodni_ && prethodni_ != this && prethodni_->isVisible() && prethodni_->focusWidget() &&
-        (QApplication::activeWindow() == this || !QApplication::activeWindow())) {
-        QApplication::setActiveWindow(prethodni_);
-        prethodni_->activateWindow();
-    }
-    prethodni_ = nullptr;
 }

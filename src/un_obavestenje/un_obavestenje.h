@@ -6,8 +6,6 @@
 
 #include "ui_obavestenje.h"
 
-#include <QPointer>
-
 #include <string>
 
 // The one control, text_progres, is the layout's own (Ui::obavestenje_raspored).
@@ -23,10 +21,6 @@ public:
 
 protected:
     void na_prikaz() override;
-    void hideEvent(QHideEvent* e) override;
-
-private:
-    QPointer<QWidget> prethodni_;  // the active window when it was shown
 };
 
 extern Tform_obavestenje* form_obavestenje;

@@ -1,6 +1,6 @@
 #include "platforma/vidzeti/forma.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
@@ -102,14 +102,22 @@ void iscrtaj_odmah(QWidget* w)
     // A newly shown window is mapped (and framed by the window manager) a
     // little later; until then nothing drawn reaches the screen. Keys and
     // mouse clicks wait meanwhile, as they do for the whole command.
+    QWidget* aktivan = QApplication::activeWindow();
     QElapsedTimer t;
     t.start();
     while (w->windowHandle() && !w->windowHandle()->isExposed() && t.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         if (!w->windowHandle()->isExposed())
             QThread::msleep(2);
     }
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window that is not to take the activation may get it all the same
+    // (offscreen gives it to every window shown): it goes back at once to
+    // the window that had it, so that the command's window keeps its keys.
+    const bool bez_aktivacije = w->testAttribute(Qt::WA_ShowWithoutActivating) ||
+                                w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    if (bez_aktivacije && aktivan && aktivan != w && aktivan->isVisible() && QApplication::activeWindow() == w)
+        QApplication::setActiveWindow(aktivan);
     w->repaint();
 }
 
