@@ -2,6 +2,7 @@
 
 #include "platforma/greske.h"
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/pismo.h"
 
 #include "ui_vremena_frejmovi.h"
 #include "ui_vremena_pomak.h"
@@ -9,7 +10,6 @@
 #include "ui_vremena_sinhronizacija.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,9 +74,7 @@ void dijalog_vremena::postavi_presretac(std::function<void(dijalog_vremena&)> p)
 void dijalog_vremena::dovrsi(const char* naslov)
 {
     setWindowTitle(QString::fromLatin1(naslov));
-    QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    f.setPointSize(8);
-    setFont(f);
+    setFont(font_prozora(8));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dugme_OK = findChild<QPushButton*>(QStringLiteral("dugme_OK"));
     dugme_cansel = findChild<QPushButton*>(QStringLiteral("dugme_cansel"));

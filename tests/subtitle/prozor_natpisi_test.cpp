@@ -47,7 +47,7 @@ public:
     void meni(QWidget* m, const QList<QAction*>& akcije)
     {
         for (QAction* a : akcije) {
-            if (a->isSeparator())
+            if (a->isSeparator() || !a->isVisible())
                 continue;
             const QRect r = qobject_cast<QMenuBar*>(m) ? static_cast<QMenuBar*>(m)->actionGeometry(a)
                                                        : static_cast<QMenu*>(m)->actionGeometry(a);
