@@ -65,6 +65,14 @@ protected:
         opcije = new Topcije;
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+        // Under a window manager the frame comes with the exposure and the
+        // window is centred again with it; a test that moves the window
+        // starts once that has settled.
+        const auto centriran = [] {
+            const QRect g = editor->frameGeometry();
+            return g.topLeft() == polozaj_centra(ceo_desktop(), g.size()) && g.size() != editor->size();
+        };
+        (void)QTest::qWaitFor(centriran, 1000);
     }
 
     // Shows a window and waits until it is the active one:
