@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
 using Dokument = EditorTest;
@@ -320,14 +322,20 @@ TEST_F(Dokument, PamcenjeVracaFokusKontroliKojaGaJeImala)
     postavi_presretac_poruka(nullptr);
     fokus(e->edit_memosrt);
     bool zatvorena = false;
-    QTimer::singleShot(0, [&] {
-        if (QWidget* m = QApplication::activeModalWidget()) {
-            if (QTest::qWaitForWindowActive(m))
-                QTest::keyClick(m, Qt::Key_Return);
-            zatvorena = m->isHidden();
-            m->close();
+    // The save draws its wait notice first, which lets timers run: the
+    // answer waits until the confirmation is there.
+    std::function<void()> odgovori = [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m) {
+            QTimer::singleShot(10, odgovori);
+            return;
         }
-    });
+        if (QTest::qWaitForWindowActive(m))
+            QTest::keyClick(m, Qt::Key_Return);
+        zatvorena = m->isHidden();
+        m->close();
+    };
+    QTimer::singleShot(0, odgovori);
     za_pamcenje = put("c.srt");
     e->Zapamti1->trigger();
     EXPECT_TRUE(zatvorena);
