@@ -1,5 +1,7 @@
 #include "subtitle/kontrole.h"
 
+#include "platforma/greske.h"
+
 #include <string>
 
 namespace {
@@ -33,6 +35,28 @@ const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& ko
         return linije;
     kopija.dodeli(linije);
     return kopija;
+}
+
+void pocni_red_unosa(std::string& s, std::size_t vremena, const tekst_linije* tekst)
+{
+    const int n = tekst ? tekst->broj() : 0;
+    std::size_t duzina = vremena;
+    for (int i = 0; i < n; ++i)
+        duzina += tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
+    if (duzina > najduza_stavka)
+        throw greska_duzine::predugacak_red(duzina);
+    s.clear();
+    s.reserve(duzina);
+}
+
+void dodaj_tekst_unosa(std::string& s, const tekst_linije* tekst)
+{
+    const int n = tekst ? tekst->broj() : 0;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            s += '|';
+        s += tekst->pogled(i);
+    }
 }
 
 void obrisi_liste()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 struct Tkontrole_editora {
     lista_linija linije;               // the entry list, also the line screen
@@ -30,6 +31,14 @@ Tkontrole_editora& kontrole();
 // refills memo_linija, so lines that live there are copied into `kopija`
 // and that copy is handed back; any other list is handed back as it is.
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija);
+
+// An entry line's text part, the same in both kinds: its lines joined by
+// "|". pocni_red_unosa empties s for a line of `vremena` bytes of times and
+// then that part, with room for all of it, and refuses, before s changes, a
+// line that would not fit one item of the entry list; the kind writes its
+// times, and dodaj_tekst_unosa appends the text part.
+void pocni_red_unosa(std::string& s, std::size_t vremena, const tekst_linije* tekst);
+void dodaj_tekst_unosa(std::string& s, const tekst_linije* tekst);
 
 // Shared by both kinds: empty the document (both position lists back to
 // their blank item, the entry list empty); count its entries.

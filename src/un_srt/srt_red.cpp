@@ -1,6 +1,5 @@
 // The encoded SRT entry line: start and end in compact form, each followed
 // by "-", then the text lines joined with "|".
-#include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
@@ -45,27 +44,12 @@ std::string srt_napisi_red(const Tsrt_red& red)
 
 void srt_napisi_red_u(const Tsrt_red& red, std::string& s)
 {
-    static const tekst_linije bez_teksta;
-    const tekst_linije& linije = red.tekst ? *red.tekst : bez_teksta;
-    int n = linije.broj();
-    std::size_t duzina = 20;
-    for (int i = 0; i < n; ++i)
-        duzina += linije.pogled(i).size() + (i + 1 < n ? 1 : 0);
-    if (duzina > najduza_stavka)
-        throw greska_duzine::predugacak_red(duzina);
-
-    s.clear();
-    s.reserve(duzina);
+    pocni_red_unosa(s, 20, red.tekst);
     s += srt_vreme_u_zapis(red.pocetak);
     s += '-';
     s += srt_vreme_u_zapis(red.kraj);
     s += '-';
-    for (int i = 0; i + 1 < n; ++i) {
-        s += linije.pogled(i);
-        s += '|';
-    }
-    if (n > 0)
-        s += linije.pogled(n - 1);  // an empty last line adds nothing
+    dodaj_tekst_unosa(s, red.tekst);
 }
 
 Tsrt_vreme srt_pocetak_reda(std::string_view red)

@@ -1,5 +1,4 @@
 // SUB entry lines: "{start}{end}" followed by the text lines joined by "|".
-#include "platforma/greske.h"
 #include "subtitle/kontrole.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
@@ -95,24 +94,13 @@ void sub_napisi_red_u(const Tsub_red& red, std::string& s)
     const std::string_view p(pocetak, static_cast<std::size_t>(
                                           std::to_chars(pocetak, pocetak + sizeof pocetak, red.pocetak).ptr - pocetak));
     const std::string_view k(kraj, static_cast<std::size_t>(std::to_chars(kraj, kraj + sizeof kraj, red.kraj).ptr - kraj));
-    const int n = red.tekst ? red.tekst->broj() : 0;
-    std::size_t duzina = p.size() + k.size() + 4;
-    for (int i = 0; i < n; ++i)
-        duzina += red.tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
-    if (duzina > najduza_stavka)
-        throw greska_duzine::predugacak_red(duzina);
-    s.clear();
-    s.reserve(duzina);
+    pocni_red_unosa(s, p.size() + k.size() + 4, red.tekst);
     s += '{';
     s += p;
     s += "}{";
     s += k;
     s += '}';
-    for (int i = 0; i < n; ++i) {
-        s.append(red.tekst->pogled(i));
-        if (i + 1 < n)
-            s += '|';
-    }
+    dodaj_tekst_unosa(s, red.tekst);
 }
 
 std::int32_t sub_pocetak_reda(std::string_view red)
