@@ -113,21 +113,12 @@ void Teditor::edit_razlikasrtExit()
 
 void Teditor::ubacisrtClick()
 {
-    // Nothing selected counts as the blank item: the new entry comes first.
-    if (srt_pozicija() < 0)
-        kontrole().lista_pozicijasrt.izaberi(0);
-    srt_ubaci_red();
-    lista_pozicijasrtClick();
-    prikazi_memoriju(broj_redova());
+    ubaci_unos(vrsta_srt);
 }
 
 void Teditor::izbrisisrtClick()
 {
-    if (srt_pozicija() <= 0)
-        return;
-    srt_izbrisi_red();
-    lista_pozicijasrtClick();
-    prikazi_memoriju(broj_redova());
+    izbrisi_unos(vrsta_srt);
 }
 
 void Teditor::preskocisrtClick()

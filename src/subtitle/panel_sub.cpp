@@ -112,20 +112,12 @@ void Teditor::edit_razlikasubExit()
 
 void Teditor::ubacisubClick()
 {
-    if (sub_pozicija() < 0)
-        kontrole().lista_pozicijasub.izaberi(0);
-    sub_ubaci_red();
-    lista_pozicijasubClick();
-    prikazi_memoriju(broj_redova());
+    ubaci_unos(vrsta_sub);
 }
 
 void Teditor::izbrisisubClick()
 {
-    if (sub_pozicija() <= 0)
-        return;
-    sub_izbrisi_red();
-    lista_pozicijasubClick();
-    prikazi_memoriju(broj_redova());
+    izbrisi_unos(vrsta_sub);
 }
 
 void Teditor::preskocisubClick()

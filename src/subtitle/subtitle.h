@@ -188,6 +188,9 @@ private:
         void (Teditor::*klik)();
     };
     panel_vrste panel(const Tvrsta_dokumenta& vrsta);
+    // A panel's insert and delete buttons, the same for both kinds.
+    void ubaci_unos(const Tvrsta_dokumenta& vrsta);
+    void izbrisi_unos(const Tvrsta_dokumenta& vrsta);
     void novi_dokument(const Tvrsta_dokumenta& vrsta);
     void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();

@@ -1,11 +1,13 @@
 // The editor window's services: the status bar's texts, the progress
-// display and the wait notice, emptying the panels' fields.
+// display and the wait notice, emptying the panels' fields, and each
+// panel's insert and delete.
 #include "subtitle/subtitle.h"
 
 #include "platforma/vidzeti/forma.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/statusna_traka.h"
 #include "platforma/vidzeti/tekstualno_polje.h"
+#include "subtitle/kontrole.h"
 #include "un_obavestenje/un_obavestenje.h"
 #include "un_str/un_str.h"
 
@@ -95,4 +97,23 @@ void Teditor::obrisi_polja()
     edit_vreme1srt->isprazni();
     edit_vreme2srt->isprazni();
     edit_razlikasrt->isprazni();
+}
+
+void Teditor::ubaci_unos(const Tvrsta_dokumenta& vrsta)
+{
+    // Nothing selected counts as the blank item: the new entry comes first.
+    if (vrsta.pozicija() < 0)
+        vrsta.lista().izaberi(0);
+    vrsta.ubaci_red();
+    (this->*panel(vrsta).klik)();
+    prikazi_memoriju(broj_redova());
+}
+
+void Teditor::izbrisi_unos(const Tvrsta_dokumenta& vrsta)
+{
+    if (vrsta.pozicija() <= 0)
+        return;
+    vrsta.izbrisi_red();
+    (this->*panel(vrsta).klik)();
+    prikazi_memoriju(broj_redova());
 }
