@@ -6,7 +6,7 @@
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
 
-TEST(Pismo, LiberationSansAtTheDesignedWidthsOrANoWiderFallback)
+TEST(Pismo, LiberationSansUZamisljenojVeliciniIliZamenaKojaNijeSira)
 {
     const struct {
         QFont pismo;

@@ -164,7 +164,7 @@ private:
 
 }  // namespace
 
-TEST_F(EditorTest, EveryCaptionOfTheThreeWindowsFitsItsControl)
+TEST_F(EditorTest, SvakiNatpisTriProzoraStajeUSvojuKontrolu)
 {
     merac m;
     // The menu bar with its menus is one of the window's controls. Both

@@ -52,7 +52,7 @@ private:
 
 }  // namespace
 
-TEST_F(Obavestenje, TextIsDrawnOnTheScreenDuringALongOpen)
+TEST_F(Obavestenje, TekstJeNaEkranuTokomDugogOtvaranja)
 {
     std::string srt;
     for (int i = 1; i <= 400; ++i)
@@ -77,4 +77,44 @@ TEST_F(Obavestenje, TextIsDrawnOnTheScreenDuringALongOpen)
     }
     EXPECT_EQ(status(1), "Memorija= 400");
     EXPECT_TRUE(form_obavestenje->isHidden());
+}
+
+// Neither the notice nor the options dialog shows a minimise, maximise or
+// close box: no window manager frames them (one would bring its boxes),
+// and the caption they draw themselves holds only the title. The notice is
+// 260 x 126 outside, as its layout was drawn.
+TEST_F(Obavestenje, NiObavestenjeNiOpcijeNemajuDugmadNaIvici)
+{
+    const struct {
+        forma* prozor;
+        QSize spolja;
+        QSize klijent;
+    } slucajevi[] = {
+        {form_obavestenje, {260, 126}, {252, 99}},
+        {opcije, {292, 251}, {284, 224}},
+    };
+    e->pokreni_progres();
+    e->podesavanje_opcije1->trigger();
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.prozor->windowTitle().toStdString());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(s.prozor));
+        // A window manager's frame comes soon after the exposure.
+        QTest::qWait(200);
+        EXPECT_EQ(s.prozor->frameGeometry(), s.prozor->geometry());
+        EXPECT_EQ(s.prozor->size(), s.spolja);
+        EXPECT_EQ(s.prozor->klijentska_velicina(), s.klijent);
+        EXPECT_TRUE(centriran(s.prozor));
+        for (QWidget* w : s.prozor->findChildren<QWidget*>())
+            EXPECT_GE(w->mapTo(s.prozor, QPoint()).y(), forma::ivica + forma::naslov) << w->objectName().toStdString();
+        // The caption is drawn: the title's letters stand out from its bar.
+        const QImage traka = s.prozor->grab(QRect(forma::ivica, forma::ivica, 80, forma::naslov - 1)).toImage();
+        const QRgb pozadina = traka.pixel(traka.width() - 1, traka.height() / 2);
+        int slova = 0;
+        for (int y = 0; y < traka.height(); ++y)
+            for (int x = 0; x < traka.width(); ++x)
+                slova += traka.pixel(x, y) != pozadina;
+        EXPECT_GT(slova, 20);
+        EXPECT_NE(pozadina, s.prozor->palette().color(QPalette::Window).rgb());
+    }
+    e->zavrsi_progres();
 }

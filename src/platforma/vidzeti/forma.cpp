@@ -4,10 +4,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
 #include <QThread>
 #include <QWindow>
+#include <qdrawutil.h>
 
 #include <algorithm>
 
@@ -119,6 +122,91 @@ void iscrtaj_odmah(QWidget* w)
     if (bez_aktivacije && aktivan && aktivan != w && aktivan->isVisible() && QApplication::activeWindow() == w)
         QApplication::setActiveWindow(aktivan);
     w->repaint();
+}
+
+// ---- forma ------------------------------------------------------------------
+
+void forma::postavi_klijentsku_velicinu(int w, int h)
+{
+    if (klijent_) {
+        klijent_->setGeometry(ivica, ivica + naslov, w, h);
+        setFixedSize(w + 2 * ivica, h + 2 * ivica + naslov);
+    } else {
+        setFixedSize(w, h);
+    }
+}
+
+QSize forma::klijentska_velicina() const
+{
+    return klijent_ ? klijent_->size() : size();
+}
+
+void forma::postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj)
+{
+    if (sistemski_meni || klijent_) {
+        prozor_sa_kukama::postavi_ivice(sistemski_meni, minimizuj, maksimizuj);
+        // Once framed by itself, the window stays so.
+        if (klijent_)
+            setWindowFlag(Qt::FramelessWindowHint);
+        return;
+    }
+    const QSize klijentska = size();
+    klijent_ = new QWidget(this);
+    klijent_->setObjectName(QStringLiteral("klijent"));
+    for (QWidget* c : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c == klijent_ || c->isWindow())
+            continue;
+        const bool sakriven = c->testAttribute(Qt::WA_WState_ExplicitShowHide) && c->isHidden();
+        const QRect g = c->geometry();
+        c->setParent(klijent_);
+        c->setGeometry(g);
+        c->setVisible(!sakriven);
+    }
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    postavi_klijentsku_velicinu(klijentska.width(), klijentska.height());
+}
+
+void forma::paintEvent(QPaintEvent* e)
+{
+    if (!klijent_) {
+        prozor_sa_kukama::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    // A raised two-line border, as a dialog frame.
+    qDrawWinPanel(&p, rect(), palette(), false);
+    // The caption: the window's title on the selection colour while it is
+    // the active window, on a grey one otherwise.
+    const QRect traka(ivica, ivica, width() - 2 * ivica, naslov - 1);
+    const bool aktivan = isActiveWindow();
+    p.fillRect(traka, aktivan ? palette().color(QPalette::Active, QPalette::Highlight)
+                              : palette().color(QPalette::Inactive, QPalette::Mid));
+    QFont f = font();
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(aktivan ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                     : palette().color(QPalette::Inactive, QPalette::Light));
+    const QRect tekst = traka.adjusted(4, 0, -4, 0);
+    p.drawText(tekst, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+               QFontMetrics(f).elidedText(windowTitle(), Qt::ElideRight, tekst.width()));
+}
+
+void forma::mousePressEvent(QMouseEvent* e)
+{
+    // The caption moves the window, as the window manager's would.
+    if (klijent_ && e->button() == Qt::LeftButton && e->position().y() < ivica + naslov && windowHandle() &&
+        windowHandle()->startSystemMove()) {
+        e->accept();
+        return;
+    }
+    prozor_sa_kukama::mousePressEvent(e);
+}
+
+void forma::changeEvent(QEvent* e)
+{
+    prozor_sa_kukama::changeEvent(e);
+    if (klijent_ && (e->type() == QEvent::ActivationChange || e->type() == QEvent::WindowTitleChange))
+        update(0, 0, width(), ivica + naslov);
 }
 
 // ---- glavna_forma ----------------------------------------------------------

@@ -81,8 +81,27 @@ public:
     using prozor_sa_kukama::prozor_sa_kukama;
 
     // Fixed client size; the window cannot be resized.
-    void postavi_klijentsku_velicinu(int w, int h) { setFixedSize(w, h); }
-    QSize klijentska_velicina() const { return size(); }
+    void postavi_klijentsku_velicinu(int w, int h);
+    QSize klijentska_velicina() const;
+    // With no system menu the window has no border icons at all. A window
+    // manager's frame always brings a close box (and most a minimise box
+    // too), so such a window draws its own border and caption instead, 4 px
+    // and 19 px as a dialog frame at 96 dpi, and is moved by its caption.
+    // The controls already placed move into the client area inside it.
+    void postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj);
+    // The client area inside the own frame, or the window itself.
+    QWidget* klijent() { return klijent_ ? klijent_ : this; }
+
+    static constexpr int ivica = 4;
+    static constexpr int naslov = 19;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+
+private:
+    QWidget* klijent_ = nullptr;
 };
 
 class glavna_forma : public prozor_sa_kukama<QMainWindow> {
