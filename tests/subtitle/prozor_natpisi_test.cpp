@@ -5,6 +5,8 @@
 // longest texts they show.
 #include "subtitle/prozor_editor.h"
 
+#include "subtitle/dijalozi_vremena.h"
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -202,5 +204,30 @@ TEST_F(EditorTest, SvakiNatpisTriProzoraStajeUSvojuKontrolu)
         opcije->PageControl->setCurrentIndex(i);
         m.izmeri_prozor(opcije);
     }
+    EXPECT_TRUE(m.problemi.isEmpty()) << m.problemi.join(QLatin1Char('\n')).toStdString();
+}
+
+// The four dialogs of the Vremena menu, for either kind of document, with
+// 7-digit entry numbers and the widest times and frames they offer.
+TEST_F(EditorTest, NatpisiDijalogaVremenaStajuUSvojeKontrole)
+{
+    merac m;
+    const auto izmeri = [&m](dijalog_vremena* d) {
+        d->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+        const qsizetype pre = m.problemi.size();
+        m.izmeri_prozor(d);
+        for (qsizetype i = pre; i < m.problemi.size(); ++i)
+            m.problemi[i].prepend(d->windowTitle() + QStringLiteral(": "));
+        delete d;
+    };
+    const auto pocetak = [](std::int32_t) -> std::int64_t { return -2147483647; };
+    for (bool srt : {true, false}) {
+        const std::int64_t najdalje = srt ? srt_najkasnije_ms : sub_najmanji_frejm;
+        izmeri(new dijalog_pomaka(e, srt, 9999999, 9999999, najdalje));
+        izmeri(new dijalog_sinhronizacije(e, srt, 9999999, 9999999, pocetak));
+        izmeri(new dijalog_pretvaranja(e, !srt, Tbroj_frejmova{24000, 1001}));
+    }
+    izmeri(new dijalog_frejmova(e, Tbroj_frejmova{30000, 1001}, Tbroj_frejmova{24000, 1001}));
     EXPECT_TRUE(m.problemi.isEmpty()) << m.problemi.join(QLatin1Char('\n')).toStdString();
 }
