@@ -2,6 +2,7 @@
 // dropped onto the window opens as "Otvori" opens it; and the code page
 // the document is shown in, detected or chosen in "Kodna strana".
 #include "subtitle/prozor_editor.h"
+#include "pomoc/iconv.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,7 +10,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-#include <iconv.h>
 
 #include <functional>
 #include <memory>
@@ -20,17 +20,9 @@ using Spolja = EditorTest;
 
 std::string u_kodnu_stranu(const std::string& utf8, const char* kodna)
 {
-    iconv_t cd = iconv_open(kodna, "UTF-8");
-    std::string izlaz(utf8.size() * 2, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t in_n = utf8.size();
-    char* out = izlaz.data();
-    std::size_t out_n = izlaz.size();
-    const std::size_t r = iconv(cd, &in, &in_n, &out, &out_n);
-    iconv_close(cd);
-    EXPECT_NE(r, static_cast<std::size_t>(-1));
-    izlaz.resize(izlaz.size() - out_n);
-    return izlaz;
+    const auto bajtovi = iconv_pretvori(utf8, "UTF-8", kodna);
+    EXPECT_TRUE(bajtovi.has_value());
+    return bajtovi.value_or(std::string());
 }
 
 const std::string cirilica_utf8 = "Добро вече, како сте данас?|Шта ћемо радити сутра увече?";
