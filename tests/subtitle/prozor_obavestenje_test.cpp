@@ -40,7 +40,10 @@ private:
     {
         vidljivo = form_obavestenje->isVisible();
         QLabel* t = form_obavestenje->text_progres;
-        const QRect r = QRect(t->mapTo(form_obavestenje, QPoint()), t->size()) & form_obavestenje->rect();
+        // A long name runs past the client area, which cuts it there.
+        QWidget* k = form_obavestenje->klijent();
+        const QRect r = QRect(t->mapTo(form_obavestenje, QPoint()), t->size()) &
+                        QRect(k->mapTo(form_obavestenje, QPoint()), k->size());
         natpis = t->grab(QRect(QPoint(), r.size())).toImage().convertToFormat(QImage::Format_RGB32);
         ekran = QGuiApplication::primaryScreen()
                     ->grabWindow(form_obavestenje->winId(), r.x(), r.y(), r.width(), r.height())
