@@ -263,7 +263,9 @@ bool Teditor::eventFilter(QObject* o, QEvent* e)
     if (!w || w->window() != this)
         return glavna_forma::eventFilter(o, e);
     auto* d = static_cast<QDropEvent*>(e);
-    const std::optional<std::string> ime = prevucen_fajl(d->mimeData());
+    // A drop while a command runs (it lets window-system events through to
+    // draw its progress) is refused rather than opened inside it.
+    const std::optional<std::string> ime = komanda_u_toku() ? std::nullopt : prevucen_fajl(d->mimeData());
     if (!ime) {
         d->ignore();
         return true;

@@ -176,6 +176,20 @@ TEST_F(OtvaranjeSpolja, DroppingAnythingElseDoesNothing)
     }
 }
 
+// A command that draws its progress lets window-system events through: a
+// file dropped then is refused, not opened inside the running command.
+TEST_F(OtvaranjeSpolja, DropDokJeKomandaUTokuSeOdbija)
+{
+    const std::string srt = fajl("a.srt", tri_srt);
+    pocetak();
+    const ishod pre = stanje();
+    izvrsi_bezbedno([&] { EXPECT_FALSE(prevuci(e, *fajlovi({srt}))); });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(stanje(), pre);
+    EXPECT_TRUE(prevuci(e, *fajlovi({srt})));
+    EXPECT_EQ(kontrole().linije.broj(), 3);
+}
+
 // The drop is a user's command: the edit pending in a field is committed
 // first, with its failure, as "Otvori" commits it.
 TEST_F(OtvaranjeSpolja, DropCommitsThePendingEditFirst)

@@ -96,8 +96,21 @@ void prikazi_poruku(const std::string& tekst)
     box.exec();
 }
 
+namespace {
+int dubina_komandi = 0;
+}
+
+bool komanda_u_toku()
+{
+    return dubina_komandi > 0;
+}
+
 bool izvrsi_bezbedno(const std::function<void()>& f)
 {
+    struct u_komandi {
+        u_komandi() { ++dubina_komandi; }
+        ~u_komandi() { --dubina_komandi; }
+    } u_toku;
     // The display itself may fail (no memory): then nothing more is tried,
     // but still nothing escapes.
     auto prikazi = [](const char* poruka) {

@@ -16,6 +16,11 @@ const std::string& naslov_aplikacije();
 // shown by the failure display. Returns false when something was caught.
 bool izvrsi_bezbedno(const std::function<void()>& f);
 
+// True while a handler runs through izvrsi_bezbedno. A command that draws
+// its progress lets window-system events through meaning no user input;
+// what would start another command then (a dropped file) checks this.
+bool komanda_u_toku();
+
 // Failure display: modal box, caption the title, stop icon, one OK; the
 // text is tekst_greske(poruka) (a full stop added where it belongs).
 void prikazi_gresku(const std::string& poruka);
