@@ -96,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(OtvaranjeSpolja, CommandLineFileOpensAsOtvoriWouldWithoutTheDialog)
+TEST_F(OtvaranjeSpolja, FajlIzKomandneLinijeSeOtvaraKaoOtvoriBezDijaloga)
 {
     const std::string imena[] = {
         fajl("a.srt", tri_srt), fajl("B.SUB", tri_sub),
@@ -139,7 +139,7 @@ std::unique_ptr<QMimeData> fajlovi(const std::vector<std::string>& imena)
     return m;
 }
 
-TEST_F(OtvaranjeSpolja, DroppedSubtitleFileOpensAsOtvoriWould)
+TEST_F(OtvaranjeSpolja, PrevucenFajlTitlovaSeOtvaraKaoOtvori)
 {
     const std::string imena[] = {
         fajl("a.srt", tri_srt),
@@ -152,7 +152,7 @@ TEST_F(OtvaranjeSpolja, DroppedSubtitleFileOpensAsOtvoriWould)
             uporedi_sa_menijem(ime, [&] { EXPECT_TRUE(prevuci(cilj, *fajlovi({ime}))); });
 }
 
-TEST_F(OtvaranjeSpolja, DroppingAnythingElseDoesNothing)
+TEST_F(OtvaranjeSpolja, PrevlacenjeBiloCegDrugogNistaNeRadi)
 {
     const std::string srt = fajl("a.srt", tri_srt);
     std::vector<std::unique_ptr<QMimeData>> drugo;
@@ -178,7 +178,7 @@ TEST_F(OtvaranjeSpolja, DroppingAnythingElseDoesNothing)
 
 // A command that draws its progress lets window-system events through: a
 // file dropped then is refused, not opened inside the running command.
-TEST_F(OtvaranjeSpolja, DropDokJeKomandaUTokuSeOdbija)
+TEST_F(OtvaranjeSpolja, PrevlacenjeTokomKomandeSeOdbija)
 {
     const std::string srt = fajl("a.srt", tri_srt);
     pocetak();
@@ -192,7 +192,7 @@ TEST_F(OtvaranjeSpolja, DropDokJeKomandaUTokuSeOdbija)
 
 // The drop is a user's command: the edit pending in a field is committed
 // first, with its failure, as "Otvori" commits it.
-TEST_F(OtvaranjeSpolja, DropCommitsThePendingEditFirst)
+TEST_F(OtvaranjeSpolja, PrevlacenjePrvoUpisujeIzmenuNaCekanju)
 {
     const std::string srt = fajl("a.srt", tri_srt);
     const auto nevazece_vreme = [this] {
@@ -224,7 +224,7 @@ QString sta_ekran_linija_pokazuje(const Teditor* e, int red)
 
 // The line screen shows the lines in the document's code page from the
 // first one that comes in, not only after the read.
-TEST_F(KodnaStranaDokumenta, LineScreenShowsTheCodePageWhileTheFileIsRead)
+TEST_F(KodnaStranaDokumenta, EkranLinijaPokazujeKodnuStranuDokSeFajlCita)
 {
     std::string veliki;
     for (int i = 1; i <= 3000; ++i)
@@ -249,7 +249,7 @@ TEST_F(KodnaStranaDokumenta, LineScreenShowsTheCodePageWhileTheFileIsRead)
     EXPECT_TRUE(sta_ekran_linija_pokazuje(e, 0).endsWith(QString::fromUtf8("Добро вече, како сте данас?")));
 }
 
-TEST_F(KodnaStranaDokumenta, DetectedForEachOpenedDocument)
+TEST_F(KodnaStranaDokumenta, PrepoznajeSeZaSvakiOtvoreniDokument)
 {
     struct slucaj {
         const char* kodna;
@@ -276,7 +276,7 @@ TEST_F(KodnaStranaDokumenta, DetectedForEachOpenedDocument)
 
 // A choice shows the same bytes otherwise; "Automatski" goes back to what
 // was detected; nothing of it is stored.
-TEST_F(KodnaStranaDokumenta, ChoiceReShowsTheDocumentWithoutChangingAByte)
+TEST_F(KodnaStranaDokumenta, IzborPonovoPrikazujeDokumentBezPromeneBajta)
 {
     const std::string bajtovi = cirilica_srt("WINDOWS-1251");
     otvori(fajl("c.srt", bajtovi));
@@ -323,7 +323,7 @@ TEST_F(KodnaStranaDokumenta, ChoiceReShowsTheDocumentWithoutChangingAByte)
 
 // An edit still pending when the choice comes is kept in the code page it
 // was typed in.
-TEST_F(KodnaStranaDokumenta, PendingEditIsCommittedInTheOldCodePage)
+TEST_F(KodnaStranaDokumenta, IzmenaNaCekanjuSeUpisujeUStarojKodnojStrani)
 {
     otvori(fajl("c.srt", cirilica_srt("WINDOWS-1251")));
     fokus(e->edit_memosrt);
