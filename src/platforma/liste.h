@@ -168,7 +168,8 @@ public:
 
     std::size_t zauzeto() const { return s_.zauzeto(); }
     // Room for that many more lines and bytes, so that a big fill grows
-    // nothing; untouched room costs no resident memory.
+    // nothing and keeps room before its first line as a loaded list does;
+    // untouched room costs no resident memory.
     void rezervisi(std::size_t linija, std::size_t bajtova) { s_.rezervisi(linija, bajtova); }
     // Bytes of all lines together.
     std::size_t bajtova() const { return s_.bajtova(); }

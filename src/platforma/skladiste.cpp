@@ -128,6 +128,7 @@ void skladiste_linija::isprazni()
 
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
 {
+    mesto_pred_velikim(bajtova);
     refs_.rezervisi(refs_.size() + linija);
     dodatak_.reserve(dodatak_.size() + bajtova);
 #if defined(__linux__)
@@ -204,6 +205,13 @@ void skladiste_linija::otvori_prazninu(std::size_t k)
 {
     refs_.otvori(0, k);
     glava_ += k;
+}
+
+// A file of 1 MiB or more holds about veliki_spisak lines or more.
+void skladiste_linija::mesto_pred_velikim(std::uint64_t bajtova)
+{
+    if (refs_.size() == 0 && bajtova >= veliki_spisak * 16)
+        otvori_prazninu(4096);
 }
 
 void skladiste_linija::umetni(std::size_t i, std::string_view s)
@@ -308,8 +316,7 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     arena_ = std::move(sadrzaj);
     const char* p = arena_.data();
     std::size_t kraj = arena_.size();
-    if (kraj >= veliki_spisak * 16)
-        otvori_prazninu(4096);
+    mesto_pred_velikim(kraj);
     std::size_t i = 0, prvi_predug = SIZE_MAX;
     auto red = [&](std::size_t poc, std::size_t duz) {
         if (duz > najvise && prvi_predug == SIZE_MAX)

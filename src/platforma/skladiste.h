@@ -157,6 +157,8 @@ public:
     void umetni(std::size_t i, std::string_view s);
     void obrisi(std::size_t i);
     void zameni(std::size_t i, std::string_view s);
+    // Room for that many more lines and bytes; an empty list that expects a
+    // big fill also gets the room before its first line that a load gives.
     void rezervisi(std::size_t linija, std::size_t bajtova);
     // Gives back the room a fill reserved and did not use.
     void stegni() { refs_.stegni(); }
@@ -197,6 +199,9 @@ private:
     // or delete in its front half moves only the references before it.
     static constexpr std::size_t veliki_spisak = 65536;
     void otvori_prazninu(std::size_t k);
+    // An empty list about to take that many bytes of lines, loaded or
+    // filled line by line, gets that room at once when they make a big list.
+    void mesto_pred_velikim(std::uint64_t bajtova);
 
     std::size_t duzina_duge(std::uint64_t poc) const { return duge_.find(poc)->second; }
     std::size_t duzina(std::uint64_t r) const;
