@@ -60,11 +60,18 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         std::fprintf(stderr, "%s: %s\n", p.greska ? "greska" : "poruka", p.tekst.c_str());
     });
 
-    // The first open of a process also pays for memory the system has to
-    // find first (big pages, for one); a plain read before the window takes
-    // that, so that the window's open and the plain read after it compare
-    // like with like. Its figure is printed too; a failure shows in the
-    // window's open.
+    editor = new Teditor;
+    opcije = new Topcije;
+    form_obavestenje = new Tform_obavestenje;
+    editor->show();
+    odradi_dogadjaje();
+
+    // Pages a process gets for the first time cost several times more to
+    // fault in than pages it has just given back. A plain read right before
+    // the window's open takes the first ones, so that the open, like the
+    // plain read after it, starts just after the same document was freed
+    // (done before the window is built, the window would take part of them).
+    // Its figure is printed too; a failure shows in the window's open.
     double prvo_citanje = -1;
     if (const Tvrsta_dokumenta* v = vrsta_fajla(put)) {
         try {
@@ -74,13 +81,8 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         } catch (const std::exception&) {
         }
         obrisi_liste();
+        odradi_dogadjaje();
     }
-
-    editor = new Teditor;
-    opcije = new Topcije;
-    form_obavestenje = new Tform_obavestenje;
-    editor->show();
-    odradi_dogadjaje();
 
     dijalog_otvaranja::postavi_presretac([&](dijalog_otvaranja& d) {
         d.ime_fajla = put;
@@ -160,8 +162,8 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     vrsta->ucitaj(put);
     const double citanje = sada() - t0;
     obrisi_liste();
-    std::printf("plain read            %.3f s (the first in the process, before the window: %.3f s)\n", citanje,
-                prvo_citanje);
+    std::printf("plain read            %.3f s (the first in the process, before the window's open: %.3f s)\n",
+                citanje, prvo_citanje);
     std::printf("ratio open/plain read %.2f\n", otvaranje / citanje);
     return 0;
 }
