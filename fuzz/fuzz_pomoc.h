@@ -8,12 +8,12 @@
 #include <vector>
 #include <unistd.h>
 
-#define PROVERI(uslov)                                                                        \
-    do {                                                                                      \
-        if (!(uslov)) {                                                                       \
-            std::fprintf(stderr, "%s:%d: svojstvo ne vazi: %s\n", __FILE__, __LINE__, #uslov); \
-            std::abort();                                                                     \
-        }                                                                                     \
+#define PROVERI(uslov)                                                                                                 \
+    do {                                                                                                               \
+        if (!(uslov)) {                                                                                                \
+            std::fprintf(stderr, "%s:%d: svojstvo ne vazi: %s\n", __FILE__, __LINE__, #uslov);                         \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 
 inline std::string_view kao_tekst(const unsigned char* p, std::size_t n)

@@ -5,7 +5,6 @@
 #include "platforma/greske.h"
 #include "platforma/vidzeti/ime_fajla.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <climits>

@@ -98,6 +98,6 @@ enum class korak_opcija {
     citanje,
     pisanje,
     zatvaranje,
-    zamena,      // putting the temporary file in place of editor.opt
+    zamena,  // putting the temporary file in place of editor.opt
 };
 void postavi_kvar_opcija(std::function<int(korak_opcija)> kvar);

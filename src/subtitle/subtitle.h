@@ -69,7 +69,7 @@ public:
     QMenu* kodna_strana1 = nullptr;                                     // "Kodna strana"
     QAction* automatski1 = nullptr;                                     // "Automatski"
     std::array<QAction*, std::size(sve_kodne_strane)> kodne_strane1{};  // in the order of sve_kodne_strane
-    QMenu* PopupMenu1 = nullptr;  // on lista_pozicijasub
+    QMenu* PopupMenu1 = nullptr;                                        // on lista_pozicijasub
     QAction* ubacired1 = nullptr;
     QAction* izbrisired1 = nullptr;
     QMenu* PopupMenu2 = nullptr;  // on lista_pozicijasrt

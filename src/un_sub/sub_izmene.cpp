@@ -45,8 +45,7 @@ void sub_postavi_pocetak(std::int32_t k, std::int32_t frejm)
 {
     std::string red(red_unosa(k));
     const std::int64_t trajanje = static_cast<std::int64_t>(sub_kraj_reda(red)) - sub_pocetak_reda(red);
-    const std::int64_t kraj = std::clamp<std::int64_t>(frejm + trajanje,
-                                                       std::numeric_limits<std::int32_t>::min(),
+    const std::int64_t kraj = std::clamp<std::int64_t>(frejm + trajanje, std::numeric_limits<std::int32_t>::min(),
                                                        std::numeric_limits<std::int32_t>::max());
     std::string novi = sub_zameni_pocetak(red, frejm);
     postavi_red(k, sub_zameni_kraj(novi, static_cast<std::int32_t>(kraj)));

@@ -34,7 +34,7 @@ std::int32_t uzmi_frejm(std::string_view& red)
     std::size_t z = red.find('}');
     std::size_t c = z == nema ? 0 : z + 1;
     std::size_t o = red.find('{');
-    std::size_t od = o == nema ? 0 : o + 1;   // 0-based start of the number
+    std::size_t od = o == nema ? 0 : o + 1;  // 0-based start of the number
     std::int32_t frejm = 0;
     if (c >= 3 && od < red.size())
         frejm = u_broj(red.substr(od, c - 2));
@@ -93,7 +93,8 @@ void sub_napisi_red_u(const Tsub_red& red, std::string& s)
     char pocetak[12], kraj[12];
     const std::string_view p(pocetak, static_cast<std::size_t>(
                                           std::to_chars(pocetak, pocetak + sizeof pocetak, red.pocetak).ptr - pocetak));
-    const std::string_view k(kraj, static_cast<std::size_t>(std::to_chars(kraj, kraj + sizeof kraj, red.kraj).ptr - kraj));
+    const std::string_view k(kraj,
+                             static_cast<std::size_t>(std::to_chars(kraj, kraj + sizeof kraj, red.kraj).ptr - kraj));
     pocni_red_unosa(s, p.size() + k.size() + 4, red.tekst);
     s += '{';
     s += p;

@@ -30,7 +30,6 @@ const char* iconv_ime(kodna_strana ks)
     return "UTF-8";
 }
 
-
 std::string svi_bajtovi()
 {
     std::string s;

@@ -15,10 +15,10 @@ TEST_F(VidzetiTest, IzlazPreUlazaPriSvakojPromeni)
     a->setFocus();
     QTest::keyClick(a, Qt::Key_Tab);
     QTest::keyClick(b, Qt::Key_Tab);
-    c->setFocus();   // already there: nothing
+    c->setFocus();  // already there: nothing
     a->setFocus();
-    EXPECT_EQ(dnevnik, (std::vector<std::string>{"a ulaz", "a izlaz", "b ulaz", "b izlaz", "c ulaz",
-                                                 "c izlaz", "a ulaz"}));
+    EXPECT_EQ(dnevnik,
+              (std::vector<std::string>{"a ulaz", "a izlaz", "b ulaz", "b izlaz", "c ulaz", "c izlaz", "a ulaz"}));
     EXPECT_EQ(trenutna_kontrola(&prozor()), a);
 }
 
@@ -52,11 +52,11 @@ TEST_F(VidzetiTest, SkrivanjeKontejneraPokreceIzlazOdmah)
         a->setFocus();
         dnevnik.clear();
         if (obicno)
-            grupa->hide();   // a plain hide keeps the same rules
+            grupa->hide();  // a plain hide keeps the same rules
         else
             sakrij(grupa);
         ASSERT_EQ(dnevnik.size(), 1u);
-        if (!obicno) {   // sakrij leaves the control while the panel still shows
+        if (!obicno) {  // sakrij leaves the control while the panel still shows
             EXPECT_EQ(dnevnik[0], "izlaz vidljiv");
         }
         EXPECT_EQ(QApplication::focusWidget(), nullptr);
@@ -171,7 +171,7 @@ TEST_F(VidzetiTest, PreciceIskacucegMenijaSamoUVlasniku)
     QTest::keyClick(l, Qt::Key_Delete);
     EXPECT_EQ(ubaci, 1);
     EXPECT_EQ(izbrisi, 1);
-    ASSERT_EQ(poruke.size(), 1u);   // the handler's failure was shown
+    ASSERT_EQ(poruke.size(), 1u);  // the handler's failure was shown
     EXPECT_EQ(poruke[0].tekst, "List index out of bounds (3)");
 
     tekst->setFocus();

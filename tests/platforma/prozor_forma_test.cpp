@@ -15,8 +15,8 @@ TEST(Forma, CentarCelogDesktopa)
     };
     const slucaj slucajevi[] = {
         {{0, 0, 1920, 1080}, {673, 600}, {623, 240}},
-        {{0, 0, 1921, 1081}, {656, 600}, {632, 240}},      // halves toward zero
-        {{0, 0, 800, 600}, {1000, 700}, {0, 0}},           // larger: the corner
+        {{0, 0, 1921, 1081}, {656, 600}, {632, 240}},       // halves toward zero
+        {{0, 0, 800, 600}, {1000, 700}, {0, 0}},            // larger: the corner
         {{-1920, 0, 3840, 1080}, {640, 480}, {-320, 300}},  // two screens side by side
     };
     for (const auto& s : slucajevi)
@@ -46,7 +46,7 @@ TEST_F(VidzetiTest, FormaZatvaranjeSaGreskomSeNapusta)
     probna_forma f;
     f.postavi_klijentsku_velicinu(260, 126);
     f.show();
-    EXPECT_TRUE(f.isVisible());   // a failing show handler is shown, the window too
+    EXPECT_TRUE(f.isVisible());  // a failing show handler is shown, the window too
     EXPECT_EQ(f.prikazi, 1);
     EXPECT_FALSE(f.close());
     EXPECT_FALSE(f.close());
@@ -55,7 +55,7 @@ TEST_F(VidzetiTest, FormaZatvaranjeSaGreskomSeNapusta)
     EXPECT_EQ(poruke[1].tekst, "Cannot create file editor.opt.");
     EXPECT_EQ(poruke[2].tekst, poruke[1].tekst);
     f.baci = false;
-    f.odbij = true;   // a false result abandons it too, with no box
+    f.odbij = true;  // a false result abandons it too, with no box
     EXPECT_FALSE(f.close());
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(poruke.size(), 3u);
@@ -124,9 +124,9 @@ TEST_F(VidzetiTest, PotvrdaJavljaSamoPromenuStanja)
     int promene = 0;
     p.na_promenu = [&] { ++promene; };
     p.setChecked(true);
-    p.setChecked(true);    // same state: nothing
+    p.setChecked(true);  // same state: nothing
     p.setChecked(false);
-    p.click();             // by the user
+    p.click();  // by the user
     EXPECT_EQ(promene, 3);
 }
 

@@ -75,7 +75,7 @@ TEST_F(VidzetiTest, PraviProzorPorukeBezIkoneSaJednimOk)
         EXPECT_EQ(box->buttons()[0]->text(), QStringLiteral("OK"));
         EXPECT_EQ(box->defaultButton(), box->buttons()[0]);
         provereno = true;
-        QTest::keyClick(box, Qt::Key_Escape);   // Esc answers too
+        QTest::keyClick(box, Qt::Key_Escape);  // Esc answers too
     });
     prikazi_poruku("Pamcenje datoteke: a.sub\nuspesno!");
     EXPECT_TRUE(provereno);
@@ -87,7 +87,7 @@ TEST_F(VidzetiTest, PraviProzorPitanjaDaNeSaNeKaoPodrazumevanim)
 {
     postavi_presretac_poruka(nullptr);
     struct slucaj {
-        const char* dugme;   // clicked; nullptr: the key below
+        const char* dugme;  // clicked; nullptr: the key below
         int taster;
         bool odgovor;
     };
@@ -97,8 +97,9 @@ TEST_F(VidzetiTest, PraviProzorPitanjaDaNeSaNeKaoPodrazumevanim)
         bool provereno = false;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NO_FATAL_FAILURE(proveri_prozor(
-                box, QMessageBox::Question, QStringLiteral("Podesavanja nisu zapamcena. Ipak zatvoriti program?"), 2));
+            ASSERT_NO_FATAL_FAILURE(
+                proveri_prozor(box, QMessageBox::Question,
+                               QStringLiteral("Podesavanja nisu zapamcena. Ipak zatvoriti program?"), 2));
             QAbstractButton* trazeno = nullptr;
             QStringList natpisi;
             for (QAbstractButton* b : box->buttons()) {

@@ -21,7 +21,7 @@ protected:
     QPoint centar(int red) { return pogled->visualRect(pogled->model()->index(red, 0)).center(); }
 
     spisak* pogled = nullptr;
-    std::vector<int> klikovi;   // lista.izabran() as the click saw it
+    std::vector<int> klikovi;  // lista.izabran() as the click saw it
 };
 
 TEST_F(SpisakTest, IzborProgramomNePokreceKlik)
@@ -29,7 +29,7 @@ TEST_F(SpisakTest, IzborProgramomNePokreceKlik)
     prikazi();
     lista.izaberi(2);
     EXPECT_EQ(pogled->izabrani_red(), 2);
-    lista.izaberi(99);   // outside: nothing selected
+    lista.izaberi(99);  // outside: nothing selected
     EXPECT_EQ(lista.izabran(), -1);
     EXPECT_EQ(pogled->izabrani_red(), -1);
     lista.izaberi(4);
@@ -75,10 +75,13 @@ TEST_F(SpisakTest, PogledPratiPromeneListe)
 TEST_F(SpisakTest, TekstStavkeIdeKrozTrenutnuKodnuStranu)
 {
     lista.postavi(0, bajtovi({0x8A, 'a'}));
-    EXPECT_EQ(pogled->model()->index(0, 0).data().toString(), QString::fromUtf8("\xC5\xA0" "a"));
+    EXPECT_EQ(pogled->model()->index(0, 0).data().toString(), QString::fromUtf8("\xC5\xA0"
+                                                                                "a"));
     postavi_kodnu_stranu(kodna_strana::utf8);
-    lista.postavi(1, "\xC5\xA0" "b");
-    EXPECT_EQ(pogled->model()->index(1, 0).data().toString(), QString::fromUtf8("\xC5\xA0" "b"));
+    lista.postavi(1, "\xC5\xA0"
+                     "b");
+    EXPECT_EQ(pogled->model()->index(1, 0).data().toString(), QString::fromUtf8("\xC5\xA0"
+                                                                                "b"));
 }
 
 TEST_F(SpisakTest, MilionStavki)

@@ -14,13 +14,8 @@ TEST_F(VidzetiTest, TekstualnoPoljeCitaLinijeKaoSpisak)
         std::vector<std::string> linije;
     };
     const slucaj slucajevi[] = {
-        {"", {}},
-        {"a", {"a"}},
-        {"a\nb", {"a", "b"}},
-        {"a\nb\n", {"a", "b"}},
-        {"\n", {""}},
-        {"a\n\n", {"a", ""}},
-        {"\n\nc", {"", "", "c"}},
+        {"", {}},     {"a", {"a"}},         {"a\nb", {"a", "b"}},     {"a\nb\n", {"a", "b"}},
+        {"\n", {""}}, {"a\n\n", {"a", ""}}, {"\n\nc", {"", "", "c"}},
     };
     for (const auto& s : slucajevi) {
         p->setPlainText(QString::fromLatin1(s.tekst));
@@ -46,12 +41,8 @@ TEST_F(VidzetiTest, TekstualnoPoljeKlizaciSamoKadTrebaju)
         QString tekst;
         bool vodoravni, uspravni;
     } slucajevi[] = {
-        {QString(), false, false},
-        {QStringLiteral("kratko\ndva"), false, false},
-        {dugacka, true, false},
-        {mnogo, false, true},
-        {dugacka + QLatin1Char('\n') + mnogo, true, true},
-        {QString(), false, false},
+        {QString(), false, false}, {QStringLiteral("kratko\ndva"), false, false},     {dugacka, true, false},
+        {mnogo, false, true},      {dugacka + QLatin1Char('\n') + mnogo, true, true}, {QString(), false, false},
     };
     for (const auto& s : slucajevi) {
         p->setPlainText(s.tekst);
@@ -88,7 +79,10 @@ TEST_F(VidzetiTest, TekstualnoPoljeVracaBajtoveIReze4096)
 
     postavi_kodnu_stranu(kodna_strana::utf8);
     tekst_linije u8;
-    u8.dodaj("\xC5\xA0" "abac \xC4\x91" "ak \xC2\xA0" "nbsp \xE2\x80\xA8 \xF0\x9F\x98\x80");
+    u8.dodaj("\xC5\xA0"
+             "abac \xC4\x91"
+             "ak \xC2\xA0"
+             "nbsp \xE2\x80\xA8 \xF0\x9F\x98\x80");
     p->postavi_linije(u8);
     l = p->linije();
     ASSERT_EQ(l.broj(), 1);
@@ -158,7 +152,7 @@ TEST_F(VidzetiTest, MaskiranoPoljeSubCitanje)
     QTest::keyClicks(p, "123");
     EXPECT_EQ(p->tekst(), "123     ");
     EXPECT_TRUE(p->izmenjeno());
-    QTest::keyClicks(p, "x.-");   // nothing but digits goes in
+    QTest::keyClicks(p, "x.-");  // nothing but digits goes in
     EXPECT_EQ(p->tekst(), "123     ");
 
     p->postavi_tekst("12345678");
@@ -310,7 +304,7 @@ TEST_F(OdbijanjeTest, PraviProzorGreskeNePomeraFokus)
 
 TEST_F(OdbijanjeTest, NeizmenjenoPoljeSeNikadNeOdbija)
 {
-    vreme->isprazni();   // every place empty, but unchanged
+    vreme->isprazni();  // every place empty, but unchanged
     drugo->setFocus();
     EXPECT_TRUE(drugo->hasFocus());
     EXPECT_TRUE(poruke.empty());

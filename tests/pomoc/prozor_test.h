@@ -123,8 +123,7 @@ protected:
 
     // A full record with the given flags (folder, flags, filter index).
     static std::string zapis(std::string_view folder, unsigned char preskoci_sub, unsigned char preskoci_srt,
-                             unsigned char ekran, unsigned char vreme_sub, unsigned char vreme_srt,
-                             std::int32_t filter)
+                             unsigned char ekran, unsigned char vreme_sub, unsigned char vreme_srt, std::int32_t filter)
     {
         Tzapis_opcija z;
         z.postavi_poslednji_folder(folder);
@@ -145,9 +144,9 @@ protected:
         const QPoint ocekivano = polozaj_centra(ceo_desktop(), g.size());
         if (g.topLeft() == ocekivano)
             return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "at " << g.x() << "," << g.y() << " size " << g.width() << "x"
-                                             << g.height() << ", centred would be " << ocekivano.x() << ","
-                                             << ocekivano.y();
+        return ::testing::AssertionFailure()
+               << "at " << g.x() << "," << g.y() << " size " << g.width() << "x" << g.height() << ", centred would be "
+               << ocekivano.x() << "," << ocekivano.y();
     }
 
     // The texts of the failures shown, in order.

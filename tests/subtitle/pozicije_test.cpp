@@ -26,34 +26,38 @@ struct vrsta {
 };
 
 const vrsta vrste[] = {
-    {"srt", [] () -> lista_pozicija& { return kontrole().lista_pozicijasrt; },
-     [] () -> lista_pozicija& { return kontrole().lista_pozicijasub; }, srt_pozicija, srt_memorija, srt_ubaci_red,
+    {"srt", []() -> lista_pozicija& { return kontrole().lista_pozicijasrt; },
+     []() -> lista_pozicija& { return kontrole().lista_pozicijasub; }, srt_pozicija, srt_memorija, srt_ubaci_red,
      srt_izbrisi_red, srt_prazan_red},
-    {"sub", [] () -> lista_pozicija& { return kontrole().lista_pozicijasub; },
-     [] () -> lista_pozicija& { return kontrole().lista_pozicijasrt; }, sub_pozicija, sub_memorija, sub_ubaci_red,
+    {"sub", []() -> lista_pozicija& { return kontrole().lista_pozicijasub; },
+     []() -> lista_pozicija& { return kontrole().lista_pozicijasrt; }, sub_pozicija, sub_memorija, sub_ubaci_red,
      sub_izbrisi_red, sub_prazan_red},
 };
 
 // One step: select a position (unless `izaberi` is -2), then insert or delete.
 struct korak {
     int izaberi;
-    char radnja;   // 'u' insert, 'd' delete
+    char radnja;  // 'u' insert, 'd' delete
 };
 
 struct scenario {
     const char* opis;
-    int unosa;            // entries e1..eN, labelled 1..N
+    int unosa;  // entries e1..eN, labelled 1..N
     std::vector<korak> koraci;
-    tekstovi oznake;      // labels after the blank item
-    tekstovi unosi;       // "*" stands for the template line
+    tekstovi oznake;  // labels after the blank item
+    tekstovi unosi;   // "*" stands for the template line
     int pozicija;
 };
 
 const scenario scenariji[] = {
     {"novi_dokument", 0, {{0, 'u'}}, {"1"}, {"*"}, 1},
     {"ubaci_na_nuli", 3, {{0, 'u'}}, {"4", "1", "2", "3"}, {"*", "e1", "e2", "e3"}, 1},
-    {"ubaci_dvaput_u_sredini", 5, {{2, 'u'}, {-2, 'u'}}, {"1", "2", "6", "7", "3", "4", "5"},
-     {"e1", "e2", "*", "*", "e3", "e4", "e5"}, 4},
+    {"ubaci_dvaput_u_sredini",
+     5,
+     {{2, 'u'}, {-2, 'u'}},
+     {"1", "2", "6", "7", "3", "4", "5"},
+     {"e1", "e2", "*", "*", "e3", "e4", "e5"},
+     4},
     {"ubaci_na_kraju", 3, {{3, 'u'}}, {"1", "2", "3", "4"}, {"e1", "e2", "e3", "*"}, 4},
     {"obrisi_prvi", 3, {{1, 'd'}}, {"2", "3"}, {"e2", "e3"}, 0},
     {"obrisi_poslednji", 3, {{3, 'd'}}, {"1", "2"}, {"e1", "e2"}, 2},
@@ -65,8 +69,7 @@ const scenario scenariji[] = {
     {"ubaci_bez_izbora", 0, {{-2, 'u'}}, {"1"}, {"*"}, 1},
 };
 
-class Pozicije : public DokumentTest,
-                 public ::testing::WithParamInterface<std::tuple<vrsta, scenario>> {};
+class Pozicije : public DokumentTest, public ::testing::WithParamInterface<std::tuple<vrsta, scenario>> {};
 
 TEST_P(Pozicije, OznakeUnosiITekucaPozicija)
 {
@@ -106,7 +109,7 @@ TEST_P(Memorija, OznakaTekucePozicije)
     napuni_dokument(v.lista(), {"e1", "e2", "e3", "e4", "e5", "e6"});
     v.lista().izaberi(0);
     EXPECT_EQ(v.memorija(), 0);
-    v.ubaci();                      // label 7 at position 1
+    v.ubaci();  // label 7 at position 1
     EXPECT_EQ(v.memorija(), 7);
     v.lista().izaberi(3);
     EXPECT_EQ(v.memorija(), 2);

@@ -145,8 +145,7 @@ protected:
 };
 
 // Three SRT entries and three SUB entries for the tests to open.
-inline constexpr std::string_view tri_srt =
-    "1\r\n00:00:01,500 --> 00:00:03,200\r\nPrvi\r\nred\r\n\r\n"
-    "2\r\n00:00:05,000 --> 00:00:06,000\r\nDrugi\r\n\r\n"
-    "3\r\n00:01:00,000 --> 00:01:02,250\r\nTreci\r\n";
+inline constexpr std::string_view tri_srt = "1\r\n00:00:01,500 --> 00:00:03,200\r\nPrvi\r\nred\r\n\r\n"
+                                            "2\r\n00:00:05,000 --> 00:00:06,000\r\nDrugi\r\n\r\n"
+                                            "3\r\n00:01:00,000 --> 00:01:02,250\r\nTreci\r\n";
 inline constexpr std::string_view tri_sub = "{100}{130}Prvi|red\r\n{200}{250}Drugi\r\n{300}{310}Treci\r\n";

@@ -21,8 +21,8 @@ std::vector<std::string> redovi_dokumenta()
 // The names in the test folder, to show no temporary file stays behind.
 QStringList imena_u(const std::string& folder)
 {
-    return QDir(QString::fromStdString(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                          QDir::Name);
+    return QDir(QString::fromStdString(folder))
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // A document of `n` entries of the kind, as bytes of its file.
@@ -43,7 +43,7 @@ std::string dokument(bool srt, int n)
 struct pun_disk {
     const char* naziv;
     bool srt;
-    int unosa;   // a small document fits the writer's buffer, a big one does not
+    int unosa;  // a small document fits the writer's buffer, a big one does not
 };
 
 void PrintTo(const pun_disk& p, std::ostream* os)
@@ -202,7 +202,7 @@ TEST_P(KvarPriZatvaranju, ProzorOstajeOtvorenINistaSeNeMenja)
     otvori(fajl("a.srt", tri_srt));
     kontrole().lista_pozicijasrt.izaberi(2);
     e->lista_pozicijasrtClick();
-    podesavanja.postavi_indeks_filtera(3);   // a change in memory, not yet on disk
+    podesavanja.postavi_indeks_filtera(3);  // a change in memory, not yet on disk
     const std::vector<std::string> pre = stanje();
     const auto zapis = podesavanja.bajtovi();
     const std::string na_disku = procitaj_bajtove(put("editor.opt"));

@@ -14,7 +14,10 @@ protected:
     void otvori_srt() { otvori(fajl("a.srt", tri_srt)); }
     void otvori_sub() { otvori(fajl("a.sub", tri_sub)); }
     static QPoint red(spisak* l, int i) { return l->visualRect(l->model()->index(i, 0)).center(); }
-    static void klik(QWidget* w, QPoint gde = {}) { QTest::mouseClick(w, Qt::LeftButton, {}, gde.isNull() ? w->rect().center() : gde); }
+    static void klik(QWidget* w, QPoint gde = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, gde.isNull() ? w->rect().center() : gde);
+    }
     static void klik_red(spisak* l, int i) { QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, red(l, i)); }
     static std::string linija(int k) { return kontrole().linije.tekst(k - 1); }
 };
@@ -102,7 +105,7 @@ TEST_F(Polja, SrtIzlaziUpisujuUTekuciUnos)
     // The duration sets the end from the start field's value.
     fokus(e->edit_vreme1srt);
     kucaj(e->edit_vreme1srt, "00:00:01,600");
-    fokus(e->edit_razlikasrt);   // the start's own exit moves the entry first
+    fokus(e->edit_razlikasrt);  // the start's own exit moves the entry first
     kucaj(e->edit_razlikasrt, "00:00:02,700");
     fokus(l);
     EXPECT_EQ(srt_vreme_u_prikaz(srt_pocetno_vreme(1)), "00:00:01,600");
@@ -308,9 +311,10 @@ TEST_F(Polja, PreskociIzbacujeVremenskaPoljaIzRedosledaTaba)
         spisak* l = srt ? e->lista_pozicijasrt : e->lista_pozicijasub;
         tekstualno_polje* memo = srt ? e->edit_memosrt : e->edit_memosub;
         potvrda* box = srt ? e->preskocisrt : e->preskocisub;
-        const std::vector<QWidget*> vremena = srt
-            ? std::vector<QWidget*>{e->edit_vreme1srt, e->edit_razlikasrt, e->edit_vreme2srt}
-            : std::vector<QWidget*>{e->edit_vreme1sub, e->edit_razlikasub, e->edit_vreme2sub};
+        const std::vector<QWidget*> vremena = srt ? std::vector<QWidget*>{e->edit_vreme1srt, e->edit_razlikasrt,
+                                                                          e->edit_vreme2srt}
+                                                  : std::vector<QWidget*>{e->edit_vreme1sub, e->edit_razlikasub,
+                                                                          e->edit_vreme2sub};
         auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
 
         ASSERT_TRUE(box->isChecked());

@@ -32,10 +32,7 @@ protected:
         int progres, procenti;
         bool operator==(const stanje&) const = default;
     };
-    stanje snimi() const
-    {
-        return {editor->frameGeometry(), editor->progresbar->y(), editor->text_procenti->y()};
-    }
+    stanje snimi() const { return {editor->frameGeometry(), editor->progresbar->y(), editor->text_procenti->y()}; }
 };
 
 }  // namespace

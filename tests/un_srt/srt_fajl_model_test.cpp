@@ -300,7 +300,8 @@ TEST_F(ModelSrt, OdbijenFajlNeDiraDokumentNiBafere)
     const std::string nema = folder.fajl("nema.srt");
     const std::string nul = folder.fajl("nul.srt"), utf16 = folder.fajl("utf16.srt");
     zapisi_bajtove(nul, "1\r\n00:00:01,000 --> 00:00:02,000\r\nA\0B\r\n"s);
-    zapisi_bajtove(utf16, "\xFF\xFE" "1\0\r\0\n\0"s);
+    zapisi_bajtove(utf16, "\xFF\xFE"
+                          "1\0\r\0\n\0"s);
     const redovi_t unosi = {"000001000-000002000-a|b", "000003000-000004000-c"};
     for (const std::string& ime : {nema, nul, utf16}) {
         pocni(unosi);

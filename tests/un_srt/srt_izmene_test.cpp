@@ -129,9 +129,10 @@ TEST_F(IzmeneSrt, TekstDrugogUnosaPrepisujeSe)
 
 TEST_F(IzmeneSrt, PozicijaVanListeNistaNeMenja)
 {
-    const std::vector<std::pair<int, const char*>> slucajevi = {
-        {0, "List index out of bounds (-1)"}, {4, "List index out of bounds (3)"},
-        {-5, "List index out of bounds (-6)"}, {INT32_MIN, "List index out of bounds (-2147483649)"}};
+    const std::vector<std::pair<int, const char*>> slucajevi = {{0, "List index out of bounds (-1)"},
+                                                                {4, "List index out of bounds (3)"},
+                                                                {-5, "List index out of bounds (-6)"},
+                                                                {INT32_MIN, "List index out of bounds (-2147483649)"}};
     for (const auto& [k, p] : slucajevi) {
         EXPECT_EQ(poruka([k = k] { srt_pocetno_vreme(k); }), p);
         EXPECT_EQ(poruka([k = k] { srt_krajnje_vreme(k); }), p);

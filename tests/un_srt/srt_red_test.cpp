@@ -90,8 +90,12 @@ TEST_F(RedSrt, ZamenaSaIstimPocetkomPrimenjujePraznaPravila)
         const char* pre;
         const char* posle;
     } slucajevi[] = {
-        {"Hello||world", "Hello||world"}, {"Hello|", "Hello"}, {"|Hello", "Hello"},
-        {"||Hello", "|Hello"},             {"Hello||", "Hello|"}, {"|", ""},
+        {"Hello||world", "Hello||world"},
+        {"Hello|", "Hello"},
+        {"|Hello", "Hello"},
+        {"||Hello", "|Hello"},
+        {"Hello||", "Hello|"},
+        {"|", ""},
     };
     Tsrt_vreme t = srt_prikaz_u_vreme("00:00:01,500");
     for (const auto& c : slucajevi)

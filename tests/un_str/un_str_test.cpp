@@ -19,21 +19,25 @@ TEST_P(UBroj, CitaBrojIliNulu)
 
 INSTANTIATE_TEST_SUITE_P(
     Primeri, UBroj,
-    ::testing::Values(
-        slucaj_broja{"", 0}, slucaj_broja{"  42", 42}, slucaj_broja{"42  ", 42}, slucaj_broja{"-42", -42},
-        slucaj_broja{"+7", 7}, slucaj_broja{"12abc", 12}, slucaj_broja{"abc", 0}, slucaj_broja{"-", 0},
-        slucaj_broja{"$1F", 31}, slucaj_broja{"$ff", 255}, slucaj_broja{"x10", 16}, slucaj_broja{"X10", 16},
-        slucaj_broja{"0x10", 16}, slucaj_broja{"0X1f", 31}, slucaj_broja{"-$10", 0}, slucaj_broja{"007", 7},
-        slucaj_broja{"0a", 0}, slucaj_broja{"   ", 0}, slucaj_broja{"12}{34}", 12}, slucaj_broja{"123     ", 123},
-        slucaj_broja{"\t5", 0}, slucaj_broja{"5\t", 5}, slucaj_broja{"$FFFFFFFF", -1},
-        slucaj_broja{"$80000000", INT_MIN}, slucaj_broja{"$", 0}, slucaj_broja{"0x", 0}, slucaj_broja{"+$1", 0},
-        slucaj_broja{std::string("4\0" "2", 3), 4}, slucaj_broja{"- 5", 0}, slucaj_broja{"+-5", 0},
-        // Choices of this module: the sign holds before a stop, decimal
-        // values are held at the 32-bit limits, long hex keeps its low bits.
-        slucaj_broja{"-42 ", -42}, slucaj_broja{"-42}", -42}, slucaj_broja{"2147483647", INT_MAX},
-        slucaj_broja{"2147483648", INT_MAX}, slucaj_broja{"99999999999999999999", INT_MAX},
-        slucaj_broja{"-2147483648", INT_MIN}, slucaj_broja{"-99999999999", INT_MIN},
-        slucaj_broja{"$123456789", 0x23456789}, slucaj_broja{"$FFFFFFFFF", -1}));
+    ::testing::Values(slucaj_broja{"", 0}, slucaj_broja{"  42", 42}, slucaj_broja{"42  ", 42}, slucaj_broja{"-42", -42},
+                      slucaj_broja{"+7", 7}, slucaj_broja{"12abc", 12}, slucaj_broja{"abc", 0}, slucaj_broja{"-", 0},
+                      slucaj_broja{"$1F", 31}, slucaj_broja{"$ff", 255}, slucaj_broja{"x10", 16},
+                      slucaj_broja{"X10", 16}, slucaj_broja{"0x10", 16}, slucaj_broja{"0X1f", 31},
+                      slucaj_broja{"-$10", 0}, slucaj_broja{"007", 7}, slucaj_broja{"0a", 0}, slucaj_broja{"   ", 0},
+                      slucaj_broja{"12}{34}", 12}, slucaj_broja{"123     ", 123}, slucaj_broja{"\t5", 0},
+                      slucaj_broja{"5\t", 5}, slucaj_broja{"$FFFFFFFF", -1}, slucaj_broja{"$80000000", INT_MIN},
+                      slucaj_broja{"$", 0}, slucaj_broja{"0x", 0}, slucaj_broja{"+$1", 0},
+                      slucaj_broja{std::string("4\0"
+                                               "2",
+                                               3),
+                                   4},
+                      slucaj_broja{"- 5", 0}, slucaj_broja{"+-5", 0},
+                      // Choices of this module: the sign holds before a stop, decimal
+                      // values are held at the 32-bit limits, long hex keeps its low bits.
+                      slucaj_broja{"-42 ", -42}, slucaj_broja{"-42}", -42}, slucaj_broja{"2147483647", INT_MAX},
+                      slucaj_broja{"2147483648", INT_MAX}, slucaj_broja{"99999999999999999999", INT_MAX},
+                      slucaj_broja{"-2147483648", INT_MIN}, slucaj_broja{"-99999999999", INT_MIN},
+                      slucaj_broja{"$123456789", 0x23456789}, slucaj_broja{"$FFFFFFFFF", -1}));
 
 TEST(UTekst, DecimalniTekst)
 {
@@ -71,9 +75,9 @@ TEST(Racun32, ZbirIRazlikaSePrelivajuKao32Bita)
     struct slucaj {
         std::int32_t a, b, zbir, razlika;
     };
-    for (const slucaj& c : {slucaj{2, 3, 5, -1}, slucaj{INT_MAX, 1, INT_MIN, INT_MAX - 1},
-                            slucaj{INT_MIN, -1, INT_MAX, INT_MIN + 1}, slucaj{INT_MAX, INT_MIN, -1, -1},
-                            slucaj{0, INT_MIN, INT_MIN, INT_MIN}}) {
+    for (const slucaj& c :
+         {slucaj{2, 3, 5, -1}, slucaj{INT_MAX, 1, INT_MIN, INT_MAX - 1}, slucaj{INT_MIN, -1, INT_MAX, INT_MIN + 1},
+          slucaj{INT_MAX, INT_MIN, -1, -1}, slucaj{0, INT_MIN, INT_MIN, INT_MIN}}) {
         EXPECT_EQ(zbir_32(c.a, c.b), c.zbir) << c.a << " + " << c.b;
         EXPECT_EQ(razlika_32(c.a, c.b), c.razlika) << c.a << " - " << c.b;
     }

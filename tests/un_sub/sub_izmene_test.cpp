@@ -39,17 +39,16 @@ TEST_P(SubPostavljanje, MenjaSamoSvojUnos)
 // 32-bit limits instead of wrapping round.
 INSTANTIATE_TEST_SUITE_P(
     Primeri, SubPostavljanje,
-    ::testing::Values(
-        slucaj_postavljanja{"{10}{25}x", polje::pocetak, 100, "{100}{115}x"},
-        slucaj_postavljanja{"{10}{25}x", polje::kraj, 20, "{10}{20}x"},
-        slucaj_postavljanja{"{50}{40}x", polje::pocetak, 100, "{100}{90}x"},
-        slucaj_postavljanja{"{007}{020}x", polje::pocetak, 7, "{7}{20}x"},
-        slucaj_postavljanja{"", polje::kraj, 0, "{0}{0}"},
-        slucaj_postavljanja{"{123456789}{123456799}|a|", polje::kraj, 12345679, "{123456789}{12345679}a"},
-        slucaj_postavljanja{"{0}{2147483647}x", polje::pocetak, 10, "{10}{2147483647}x"},
-        slucaj_postavljanja{"{-2147483648}{2147483647}x", polje::pocetak, 0, "{0}{2147483647}x"},
-        slucaj_postavljanja{"{0}{-2147483000}x", polje::pocetak, -1000, "{-1000}{-2147483648}x"},
-        slucaj_postavljanja{"{2147483647}{-2147483648}x", polje::pocetak, -1, "{-1}{-2147483648}x"}));
+    ::testing::Values(slucaj_postavljanja{"{10}{25}x", polje::pocetak, 100, "{100}{115}x"},
+                      slucaj_postavljanja{"{10}{25}x", polje::kraj, 20, "{10}{20}x"},
+                      slucaj_postavljanja{"{50}{40}x", polje::pocetak, 100, "{100}{90}x"},
+                      slucaj_postavljanja{"{007}{020}x", polje::pocetak, 7, "{7}{20}x"},
+                      slucaj_postavljanja{"", polje::kraj, 0, "{0}{0}"},
+                      slucaj_postavljanja{"{123456789}{123456799}|a|", polje::kraj, 12345679, "{123456789}{12345679}a"},
+                      slucaj_postavljanja{"{0}{2147483647}x", polje::pocetak, 10, "{10}{2147483647}x"},
+                      slucaj_postavljanja{"{-2147483648}{2147483647}x", polje::pocetak, 0, "{0}{2147483647}x"},
+                      slucaj_postavljanja{"{0}{-2147483000}x", polje::pocetak, -1000, "{-1000}{-2147483648}x"},
+                      slucaj_postavljanja{"{2147483647}{-2147483648}x", polje::pocetak, -1, "{-1}{-2147483648}x"}));
 
 class SubUnos : public DokumentTest {};
 

@@ -18,7 +18,7 @@ struct slucaj_dekodiranja {
     std::string red;
     std::int32_t pocetak, kraj;
     linije_t tekst;
-    std::string napisan;   // what the encoder writes back
+    std::string napisan;  // what the encoder writes back
 };
 
 class SubDekodiranje : public DokumentTest, public ::testing::WithParamInterface<slucaj_dekodiranja> {};
@@ -46,15 +46,12 @@ INSTANTIATE_TEST_SUITE_P(
         slucaj_dekodiranja{"{10}{20}Prvi|", 10, 20, {"Prvi"}, "{10}{20}Prvi"},
         slucaj_dekodiranja{"{10}{20}Prvi||", 10, 20, {"Prvi", ""}, "{10}{20}Prvi|"},
         slucaj_dekodiranja{"{007}{0x1F}Text", 7, 31, {"Text"}, "{7}{31}Text"},
-        slucaj_dekodiranja{"{5}{9}{b}", 5, 9, {"{b}"}, "{5}{9}{b}"},
-        slucaj_dekodiranja{"", 0, 0, {}, "{0}{0}"},
+        slucaj_dekodiranja{"{5}{9}{b}", 5, 9, {"{b}"}, "{5}{9}{b}"}, slucaj_dekodiranja{"", 0, 0, {}, "{0}{0}"},
         slucaj_dekodiranja{"Text without frames", 0, 0, {"Text without frames"}, "{0}{0}Text without frames"},
         slucaj_dekodiranja{"x{12}{34}y", 12, 34, {"y"}, "{12}{34}y"},
         // The number is cut from the first "{" by the place of the first "}".
-        slucaj_dekodiranja{"}{5}x", 0, 5, {"x"}, "{0}{5}x"},
-        slucaj_dekodiranja{"ab}{12}", 1, 12, {}, "{1}{12}"},
-        slucaj_dekodiranja{"{12", 0, 0, {"{12"}, "{0}{0}{12"},
-        slucaj_dekodiranja{"{1}{2}|", 1, 2, {}, "{1}{2}"},
+        slucaj_dekodiranja{"}{5}x", 0, 5, {"x"}, "{0}{5}x"}, slucaj_dekodiranja{"ab}{12}", 1, 12, {}, "{1}{12}"},
+        slucaj_dekodiranja{"{12", 0, 0, {"{12"}, "{0}{0}{12"}, slucaj_dekodiranja{"{1}{2}|", 1, 2, {}, "{1}{2}"},
         slucaj_dekodiranja{"{1}{2}||", 1, 2, {""}, "{1}{2}"},
         slucaj_dekodiranja{"{1}{2}||a", 1, 2, {"", "a"}, "{1}{2}|a"},
         slucaj_dekodiranja{"{-5}{abc}x", -5, 0, {"x"}, "{-5}{0}x"},
@@ -81,12 +78,12 @@ TEST_P(SubKodiranje, DekodiranjeVracaIsto)
     EXPECT_EQ(sub_napisi_red(r), red);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Primeri, SubKodiranje,
-    ::testing::Values(slucaj_kodiranja{0, 0, {}}, slucaj_kodiranja{1, 2, {"a"}},
-                      slucaj_kodiranja{100, 250, {"Hello", "", "World"}},
-                      slucaj_kodiranja{123456789, 1234567890, {"{x}", "\xE8\xE6"}},
-                      slucaj_kodiranja{-7, -3, {"a b", "c"}}, slucaj_kodiranja{INT_MIN, INT_MAX, {"z"}}));
+INSTANTIATE_TEST_SUITE_P(Primeri, SubKodiranje,
+                         ::testing::Values(slucaj_kodiranja{0, 0, {}}, slucaj_kodiranja{1, 2, {"a"}},
+                                           slucaj_kodiranja{100, 250, {"Hello", "", "World"}},
+                                           slucaj_kodiranja{123456789, 1234567890, {"{x}", "\xE8\xE6"}},
+                                           slucaj_kodiranja{-7, -3, {"a b", "c"}},
+                                           slucaj_kodiranja{INT_MIN, INT_MAX, {"z"}}));
 
 TEST(SubRed, PrazanPrviRedSeGubiAUspravnaCrtaDeliRed)
 {

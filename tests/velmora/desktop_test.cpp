@@ -32,8 +32,8 @@ TEST(Desktop, InstalacijaDajeUlazIkoneIOpis)
     const char* build = std::getenv("VELMORA_BUILD");
     ASSERT_NE(build, nullptr);
     privremeni_folder f;
-    const std::string komanda =
-        "cmake --install '" + std::string(build) + "' --prefix '" + f.putanja() + "/usr' >'" + f.fajl("log") + "' 2>&1";
+    const std::string komanda = "cmake --install '" + std::string(build) + "' --prefix '" + f.putanja() + "/usr' >'" +
+                                f.fajl("log") + "' 2>&1";
     ASSERT_EQ(std::system(komanda.c_str()), 0) << procitaj_bajtove(f.fajl("log"));
     const std::string share = f.putanja() + "/usr/share/";
 
@@ -44,8 +44,8 @@ TEST(Desktop, InstalacijaDajeUlazIkoneIOpis)
         EXPECT_NE(ulaz.find(red), std::string::npos) << red;
 
     for (unsigned v : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
-        const std::string ikona =
-            share + "icons/hicolor/" + std::to_string(v) + "x" + std::to_string(v) + "/apps/velmora.png";
+        const std::string ikona = share + "icons/hicolor/" + std::to_string(v) + "x" + std::to_string(v) +
+                                  "/apps/velmora.png";
         EXPECT_EQ(velicina_png(procitaj_bajtove(ikona)), std::make_pair(v, v)) << ikona;
     }
     EXPECT_NE(procitaj_bajtove(share + "icons/hicolor/scalable/apps/velmora.svg").find("<svg"), std::string::npos);
@@ -82,7 +82,8 @@ TEST(Zavisnosti, BezRootaISudoaKazeKomanduZaSu)
     // The packages the build needs may be missing too: they come first.
     EXPECT_EQ(greske.rfind("Nedostaju paketi: ", 0), 0u) << greske;
     EXPECT_NE(greske.find(" velmora-nema-ovog-paketa\n"), std::string::npos) << greske;
-    EXPECT_NE(greske.find("\n    su -c 'apt-get update && apt-get install -y --no-install-recommends "), std::string::npos)
+    EXPECT_NE(greske.find("\n    su -c 'apt-get update && apt-get install -y --no-install-recommends "),
+              std::string::npos)
         << greske;
     EXPECT_NE(greske.find(" velmora-nema-ovog-paketa'\n"), std::string::npos) << greske;
 }

@@ -29,10 +29,8 @@ public:
         case QEvent::Hide:
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-        case QEvent::MouseButtonRelease:
-            break;
-        default:
-            return false;
+        case QEvent::MouseButtonRelease: break;
+        default: return false;
         }
         if (o->isWindowType()) {
             if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
@@ -45,15 +43,13 @@ public:
         if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) && e->spontaneous())
             aktiviraj(w->window());
         switch (e->type()) {
-        case QEvent::FocusOut:
-            return izlaz(w, static_cast<QFocusEvent*>(e)->reason());
-        case QEvent::FocusIn:
-            return ulaz(w);
+        case QEvent::FocusOut: return izlaz(w, static_cast<QFocusEvent*>(e)->reason());
+        case QEvent::FocusIn: return ulaz(w);
         case QEvent::Hide:
+            // the control still sees its own hide event
             skrivanje(w);
             return false;
-        default:
-            return mis(w, e->type());
+        default: return mis(w, e->type());
         }
     }
 
@@ -107,10 +103,10 @@ private:
     // now, so that the press moves the focus with its exit and enter first.
     static void aktiviraj(QWidget* prozor)
     {
-        if (!prozor || prozor == QApplication::activeWindow() || QApplication::activePopupWidget()
-            || !prozor->isVisible() || prozor->windowType() == Qt::Popup || prozor->windowType() == Qt::ToolTip
-            || prozor->testAttribute(Qt::WA_ShowWithoutActivating)
-            || prozor->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        if (!prozor || prozor == QApplication::activeWindow() || QApplication::activePopupWidget() ||
+            !prozor->isVisible() || prozor->windowType() == Qt::Popup || prozor->windowType() == Qt::ToolTip ||
+            prozor->testAttribute(Qt::WA_ShowWithoutActivating) ||
+            prozor->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
             return;
         if (QWidget* modalni = QApplication::activeModalWidget(); modalni && modalni != prozor)
             return;
@@ -160,8 +156,7 @@ private:
     {
         // Another window, a popup menu or the menu bar took the keyboard:
         // the window's current control stays current.
-        if (razlog == Qt::ActiveWindowFocusReason || razlog == Qt::PopupFocusReason
-            || razlog == Qt::MenuBarFocusReason)
+        if (razlog == Qt::ActiveWindowFocusReason || razlog == Qt::PopupFocusReason || razlog == Qt::MenuBarFocusReason)
             return false;
         if (vraca_se_)
             return false;
@@ -179,7 +174,7 @@ private:
                 odbijen_cilj_ = novi;
             izvrsi_bezbedno([u] { u->odbij_izlaz(); });
             QTimer::singleShot(0, this, [this] { odbijen_cilj_ = nullptr; });
-            return true;   // the field never saw itself lose the focus
+            return true;  // the field never saw itself lose the focus
         }
         a = nullptr;
         if (u && u->odbija_izlaz())
@@ -235,9 +230,9 @@ private:
     }
 
     std::vector<stanje> prozori_;
-    QPointer<QWidget> vraca_se_;       // the refusing control taking the focus back
-    QPointer<QWidget> odbijen_cilj_;   // its mouse press is dropped
-    QPointer<QWidget> otpustanje_;     // and so is the release that follows
+    QPointer<QWidget> vraca_se_;      // the refusing control taking the focus back
+    QPointer<QWidget> odbijen_cilj_;  // its mouse press is dropped
+    QPointer<QWidget> otpustanje_;    // and so is the release that follows
     int prisilno_ = 0;
 };
 

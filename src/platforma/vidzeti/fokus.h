@@ -30,8 +30,8 @@ class ucesnik_fokusa {
 public:
     virtual ~ucesnik_fokusa() = default;
 
-    std::function<void()> na_ulaz;    // the control became current
-    std::function<void()> na_izlaz;   // the control was left
+    std::function<void()> na_ulaz;   // the control became current
+    std::function<void()> na_izlaz;  // the control was left
 
     // True while the control must not be left.
     virtual bool odbija_izlaz() const { return false; }

@@ -216,8 +216,7 @@ void maskirano_polje::keyPressEvent(QKeyEvent* e)
         const bool nazad = e->key() == Qt::Key_Backspace;
         if (hasSelectedText()) {
             obrisi_izabrana_mesta();
-        } else if (const int m = nazad ? prethodno_mesto(cursorPosition()) : sledece_mesto(cursorPosition());
-                   m >= 0) {
+        } else if (const int m = nazad ? prethodno_mesto(cursorPosition()) : sledece_mesto(cursorPosition()); m >= 0) {
             obrisi_mesta(m, m + 1);
             if (!nazad)
                 setCursorPosition(m);

@@ -23,8 +23,7 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr const char* poruka_neispravnog_unosa =
-    "Invalid input value.  Use escape key to abandon changes";
+inline constexpr const char* poruka_neispravnog_unosa = "Invalid input value.  Use escape key to abandon changes";
 
 class maskirano_polje : public QLineEdit, public ucesnik_fokusa {
 public:
@@ -60,20 +59,20 @@ protected:
 
 private:
     struct mesto {
-        QChar znak;      // the literal, for a literal place
-        bool cifra;      // a digit place
-        bool obavezno;   // a required digit place
+        QChar znak;     // the literal, for a literal place
+        bool cifra;     // a digit place
+        bool obavezno;  // a required digit place
     };
     bool prazno(int i) const;
     void upisi_cifre(const QString& cifre);
-    void obrisi_mesta(int od, int do_);   // [od, do_)
+    void obrisi_mesta(int od, int do_);  // [od, do_)
     void obrisi_izabrana_mesta();
-    int sledece_mesto(int i) const;       // first digit place at or after i, -1 none
-    int prethodno_mesto(int i) const;     // last digit place before i, -1 none
+    int sledece_mesto(int i) const;    // first digit place at or after i, -1 none
+    int prethodno_mesto(int i) const;  // last digit place before i, -1 none
     void postavi_prikaz(const QString& prikaz, int kursor);
 
     std::vector<mesto> mesta_;
     QChar prazan_ = QLatin1Char('_');
-    QString zapamceno_;                   // what Esc goes back to
+    QString zapamceno_;  // what Esc goes back to
     bool izmenjeno_ = false;
 };

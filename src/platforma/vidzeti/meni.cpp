@@ -22,9 +22,8 @@ QMenu* napravi_iskacuci_meni(QWidget* vlasnik)
 {
     auto* meni = new QMenu(vlasnik);
     vlasnik->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(vlasnik, &QWidget::customContextMenuRequested, meni, [vlasnik, meni](const QPoint& p) {
-        meni->popup(vlasnik->mapToGlobal(p));
-    });
+    QObject::connect(vlasnik, &QWidget::customContextMenuRequested, meni,
+                     [vlasnik, meni](const QPoint& p) { meni->popup(vlasnik->mapToGlobal(p)); });
     return meni;
 }
 

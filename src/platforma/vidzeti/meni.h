@@ -19,13 +19,11 @@
 void povezi_akciju(QAction* akcija, std::function<void()> radnja);
 
 // A new item of a menu with an optional picture; no shortcut.
-QAction* dodaj_stavku(QMenu* meni, const QString& naslov, const QIcon& slika,
-                      std::function<void()> radnja);
+QAction* dodaj_stavku(QMenu* meni, const QString& naslov, const QIcon& slika, std::function<void()> radnja);
 
 // A popup menu of `vlasnik`, shown on its context-menu request.
 QMenu* napravi_iskacuci_meni(QWidget* vlasnik);
 
 // A popup item whose shortcut acts only while `vlasnik` holds the focus.
-QAction* dodaj_iskacucu_stavku(QMenu* meni, QWidget* vlasnik, const QString& naslov,
-                               const QIcon& slika, const QKeySequence& precica,
-                               std::function<void()> radnja);
+QAction* dodaj_iskacucu_stavku(QMenu* meni, QWidget* vlasnik, const QString& naslov, const QIcon& slika,
+                               const QKeySequence& precica, std::function<void()> radnja);

@@ -12,7 +12,7 @@ class polje_prikaza : public QLineEdit {
 public:
     explicit polje_prikaza(QWidget* parent = nullptr);
 
-    void postavi_tekst(std::string_view tekst);   // bytes, current code page
+    void postavi_tekst(std::string_view tekst);  // bytes, current code page
     std::string tekst() const;
     void postavi_boje(const QColor& pozadina, const QColor& tekst);
 };
