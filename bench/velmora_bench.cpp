@@ -23,8 +23,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
@@ -113,11 +116,27 @@ int generisi(const std::string& ime_vrste, long long n, const std::string& izlaz
 }
 
 // The bare baseline: read the bytes and count the lines; write the same
-// bytes as durably as the writer does.
+// bytes as durably as the writer does. A reference any program could
+// write: read(2) into an ordinary heap buffer, none of the program's code.
 void osnova(const std::string& ulaz, const std::string& izlaz, double& citanje, double& pisanje, long long& linija)
 {
     double t0 = sada();
-    std::string b = procitaj_fajl(ulaz);
+    std::size_t n = 0;
+    std::unique_ptr<char[]> bajtovi;
+    int ufd = ::open(ulaz.c_str(), O_RDONLY);
+    struct stat st {};
+    if (ufd >= 0 && ::fstat(ufd, &st) == 0) {
+        bajtovi.reset(new char[static_cast<std::size_t>(st.st_size)]);
+        while (n < static_cast<std::size_t>(st.st_size)) {
+            ssize_t k = ::read(ufd, bajtovi.get() + n, static_cast<std::size_t>(st.st_size) - n);
+            if (k <= 0)
+                break;
+            n += static_cast<std::size_t>(k);
+        }
+    }
+    if (ufd >= 0)
+        ::close(ufd);
+    const std::string_view b(bajtovi.get(), n);
     linija = 0;
     for (const char* p = b.data(); (p = static_cast<const char*>(std::memchr(p, '\n', b.data() + b.size() - p))); ++p)
         ++linija;

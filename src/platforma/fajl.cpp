@@ -2,6 +2,7 @@
 
 #include "platforma/citanje.h"
 #include "platforma/greske.h"
+#include "platforma/skladiste.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -13,7 +14,12 @@ std::string procitaj_fajl(const std::string& ime)
     // Read straight into its final place, at most the size the file had
     // when it was opened.
     ulazni_fajl fajl(ime);
-    std::string sadrzaj(static_cast<std::size_t>(fajl.velicina()), '\0');
+    std::string sadrzaj;
+    sadrzaj.reserve(static_cast<std::size_t>(fajl.velicina()));
+    // A big file's bytes in big pages: a hundred megabytes fault in a few
+    // dozen steps, not twenty thousand.
+    trazi_velike_strane(sadrzaj.data(), sadrzaj.capacity());
+    sadrzaj.resize(static_cast<std::size_t>(fajl.velicina()));
     sadrzaj.resize(fajl.procitaj(0, sadrzaj.data(), sadrzaj.size()));
     return sadrzaj;
 }

@@ -108,6 +108,22 @@ void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran)
     std::free(p);
 }
 
+void trazi_velike_strane(const void* p, std::size_t bajtova)
+{
+#if defined(__linux__)
+    if (bajtova < (std::size_t{8} << 20))
+        return;
+    constexpr std::uintptr_t velika = std::uintptr_t{2} << 20;
+    const auto od = (reinterpret_cast<std::uintptr_t>(p) + velika - 1) & ~(velika - 1);
+    const auto do_ = (reinterpret_cast<std::uintptr_t>(p) + bajtova) & ~(velika - 1);
+    if (do_ > od)
+        ::madvise(reinterpret_cast<void*>(od), do_ - od, MADV_HUGEPAGE);
+#else
+    (void)p;
+    (void)bajtova;
+#endif
+}
+
 void skladiste_linija::isprazni()
 {
     // Small buffers are emptied and refilled once per entry: keep their
@@ -131,17 +147,8 @@ void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
     mesto_pred_velikim(bajtova);
     refs_.rezervisi(refs_.size() + linija);
     dodatak_.reserve(dodatak_.size() + bajtova);
-#if defined(__linux__)
-    // A big room (a timing tool's new lines) asks for big pages, as the
-    // references do: it then faults in a few hundred steps.
-    if (dodatak_.capacity() >= (std::size_t{8} << 20)) {
-        constexpr std::uintptr_t velika = std::uintptr_t{2} << 20;
-        const auto od = (reinterpret_cast<std::uintptr_t>(dodatak_.data()) + velika - 1) & ~(velika - 1);
-        const auto do_ = (reinterpret_cast<std::uintptr_t>(dodatak_.data()) + dodatak_.capacity()) & ~(velika - 1);
-        if (do_ > od)
-            ::madvise(reinterpret_cast<void*>(od), do_ - od, MADV_HUGEPAGE);
-    }
-#endif
+    // A big room (a timing tool's new lines) faults in as the references do.
+    trazi_velike_strane(dodatak_.data(), dodatak_.capacity());
 }
 
 std::size_t skladiste_linija::zauzeto() const

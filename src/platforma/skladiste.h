@@ -19,6 +19,9 @@
 // of its own, and `bajtova` comes back as the block's true size.
 void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t sacuvaj, bool& mapiran);
 void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran);
+// Asks for big pages over a block of 8 MiB and more (the 2 MiB steps inside
+// it): its pages then fault in a few hundred steps instead of one per 4 KiB.
+void trazi_velike_strane(const void* p, std::size_t bajtova);
 
 // A growable array of plain values. A big array lives in pages of its own,
 // which the system grows, moves and trims without copying them, so filling
