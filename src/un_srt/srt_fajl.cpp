@@ -30,6 +30,24 @@ int zaokruzen_procenat(long long deo, long long celo)
     return static_cast<int>(q);
 }
 
+void procenat_toka::preracunaj(long long deo)
+{
+    procenat_ = zaokruzen_procenat(deo, celo_);
+    od_ = deo;
+    // The percent never falls as deo grows: the first deo with a higher one
+    // is found by halving (celo + 1 when there is none up to celo).
+    long long dole = deo, gore = celo_ + 1;
+    if (gore <= dole) {
+        sledeci_ = dole + 1;
+        return;
+    }
+    while (gore - dole > 1) {
+        const long long m = dole + (gore - dole) / 2;
+        (zaokruzen_procenat(m, celo_) > procenat_ ? gore : dole) = m;
+    }
+    sledeci_ = gore;
+}
+
 namespace {
 // Ends the entry list's batch fill however the reader leaves, so a view of
 // the list always sees the entries that were read.
@@ -118,6 +136,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
     k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
     const long long c0 = buf.ukupno();
+    procenat_toka procenat(c0);
     std::string red;                    // the entry line being built; kept across entries
     std::vector<std::uint32_t> duzine;  // lengths of its text lines
     red.reserve(najduza_stavka + 1);
@@ -171,7 +190,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
                 throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
                                     " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
             k.linije.dodaj_pri_punjenju(red);
-            postavi_progres(zaokruzen_procenat(c0 - buf.ostalo(), c0));
+            postavi_progres(procenat.za(c0 - buf.ostalo()));
             if (buf.ostalo() < 3)
                 break;
         }

@@ -429,4 +429,22 @@ TEST(ZaokruzenProcenat, NajblizeCeloPolovinaKaParnom)
     for (const slucaj_procenta& c : slucajevi)
         EXPECT_EQ(zaokruzen_procenat(c.deo, c.celo), c.procenat) << c.deo << '/' << c.celo;
 }
+
+// The reader's running percent divides only where the value changes; it
+// must give what the division gives at every step, halves and ends too.
+TEST(ZaokruzenProcenat, TokDajeIsteProcenteKaoDeljenje)
+{
+    std::mt19937_64 r(7);
+    const long long celine[] = {0, 1, 2, 3, 7, 8, 9, 40, 199, 200, 201, 1000, 65537, 4800003, 4000000000LL};
+    for (long long celo : celine) {
+        procenat_toka tok(celo);
+        // Every deo for a small whole; steps of up to 12 (an entry's lines)
+        // otherwise, and the very end.
+        for (long long deo = 0; deo <= celo;
+             deo += celo <= 70000 ? 1 : static_cast<long long>(r() % 12) + 1 + (celo > 10000000 ? celo / 5000 : 0)) {
+            ASSERT_EQ(tok.za(deo), zaokruzen_procenat(deo, celo)) << deo << '/' << celo;
+        }
+        EXPECT_EQ(tok.za(celo), zaokruzen_procenat(celo, celo)) << celo;
+    }
+}
 }  // namespace
