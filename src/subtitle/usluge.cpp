@@ -39,7 +39,11 @@ void Teditor::postavi_progres(int procenat)
     poslednji_procenat_ = procenat;
     text_procenti->setText(QString::fromStdString(u_tekst(procenat) + " %"));
     text_procenti->adjustSize();
+    // A visible bar repaints itself at every new percent; the drawing is
+    // left to the rule below.
+    progresbar->setUpdatesEnabled(false);
     progresbar->setValue(procenat);
+    progresbar->setUpdatesEnabled(true);
     // No events are handled while a file is read, so the change is drawn at
     // once; but not more often than every 40 ms, and always at 100 %: one
     // drawing costs as much as reading thousands of entries.
@@ -71,11 +75,13 @@ void Teditor::pokreni_progres()
 
 void Teditor::zavrsi_progres()
 {
-    postavi_progres(0);
+    // Hidden first: a visible bar set back to 0 repaints itself at once,
+    // only to vanish.
     progresbar->hide();
     text_procenti->hide();
     if (form_obavestenje)
         form_obavestenje->hide();
+    postavi_progres(0);
 }
 
 void Teditor::tekst_obavestenja(const std::string& tekst)

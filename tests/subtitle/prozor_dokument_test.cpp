@@ -450,11 +450,18 @@ TEST_F(Dokument, NapredakSeCrtaPriPrvojPromeniINaKraju)
         ASSERT_EQ(e->progresbar->value(), p);
         ASSERT_EQ(e->text_procenti->text(), QString::number(p) + QStringLiteral(" %"));
     }
-    e->progresbar->removeEventFilter(&c);
     ASSERT_GE(c.vrednosti.size(), 2u);
     EXPECT_EQ(c.vrednosti.front(), 1);
     EXPECT_EQ(c.vrednosti.back(), 100);
+    // The bar itself would repaint at every new value; a hundred values in
+    // a few milliseconds are drawn a few times.
+    EXPECT_LT(c.vrednosti.size(), 50u);
+    // Ending hides it without drawing it back at 0 first.
+    c.vrednosti.clear();
     e->zavrsi_progres();
+    EXPECT_TRUE(c.vrednosti.empty());
+    EXPECT_EQ(e->progresbar->value(), 0);
+    e->progresbar->removeEventFilter(&c);
 }
 
 TEST_F(Dokument, KodnaStranaPratiOtvoreniDokument)
