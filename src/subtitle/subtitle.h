@@ -167,6 +167,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    void nacrtaj_progres();
     // A control of a panel became current: the status bar names what it
     // edits and the control turns white.
     template <class K>

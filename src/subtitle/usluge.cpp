@@ -50,10 +50,21 @@ void Teditor::postavi_progres(int procenat)
     if (progresbar->isVisible()) {
         const auto sada = std::chrono::steady_clock::now();
         if (procenat >= 100 || sada - progres_nacrtan >= std::chrono::milliseconds(40)) {
-            text_procenti->repaint();
-            progresbar->repaint();
+            nacrtaj_progres();
             progres_nacrtan = sada;
         }
+    }
+}
+
+void Teditor::nacrtaj_progres()
+{
+    // The bar and its percent in one pass: each drawing of its own waits
+    // for the screen.
+    if (QWidget* p = progresbar->parentWidget(); p && p == text_procenti->parentWidget()) {
+        p->repaint(progresbar->geometry() | text_procenti->geometry());
+    } else {
+        text_procenti->repaint();
+        progresbar->repaint();
     }
 }
 
@@ -65,8 +76,7 @@ void Teditor::pokreni_progres()
     text_procenti->show();
     // The command that follows handles no events: what is shown now must
     // be drawn now.
-    text_procenti->repaint();
-    progresbar->repaint();
+    nacrtaj_progres();
     if (form_obavestenje) {
         form_obavestenje->show();
         iscrtaj_odmah(form_obavestenje);
