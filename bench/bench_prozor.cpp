@@ -162,8 +162,8 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     vrsta->ucitaj(put);
     const double citanje = sada() - t0;
     obrisi_liste();
-    std::printf("plain read            %.3f s (the first in the process, before the window's open: %.3f s)\n",
-                citanje, prvo_citanje);
+    std::printf("plain read            %.3f s (the first in the process, before the window's open: %.3f s)\n", citanje,
+                prvo_citanje);
     std::printf("ratio open/plain read %.2f\n", otvaranje / citanje);
     return 0;
 }
