@@ -155,6 +155,13 @@ void osnova(const std::string& ulaz, const std::string& izlaz, double& citanje, 
         ::fsync(fd);
         ::close(fd);
         ::rename(privremeni.c_str(), izlaz.c_str());
+        // The new name lasts once its folder is on disk, as a save's does.
+        const std::size_t kosa = izlaz.rfind('/');
+        const std::string folder = kosa == std::string::npos ? "." : kosa == 0 ? "/" : izlaz.substr(0, kosa);
+        if (const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY); dfd >= 0) {
+            ::fsync(dfd);
+            ::close(dfd);
+        }
     }
     pisanje = sada() - t0;
 }

@@ -257,6 +257,7 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
     char* const pocetak = bafer.get();
     char* w = pocetak;
     int a = 1;
+    procenat_toka procenat(n);
     // The decoded lines of the entry written last stay in memo_srt2 (and in
     // memo_linija), as when every entry went through them.
     auto zapamti_tekst = [&] {
@@ -292,7 +293,7 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
                 }
                 t = crta + 1;
             }
-            postavi_progres(zaokruzen_procenat(a, n));
+            postavi_progres(procenat.za(a));
             if (static_cast<std::size_t>(w - pocetak) >= komad) {
                 fajl.pisi(std::string_view(pocetak, static_cast<std::size_t>(w - pocetak)));
                 w = pocetak;
