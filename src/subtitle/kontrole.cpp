@@ -18,15 +18,18 @@ Tkontrole_editora& kontrole()
     return k;
 }
 
-void postavi_progres(int procenat)
+const int* detalj_progresa::poslednji = nullptr;
+
+void detalj_progresa::javi(int procenat)
 {
     if (auto& u = usluga_progresa())
         u(procenat);
 }
 
-void postavi_uslugu_progresa(std::function<void(int)> usluga)
+void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji)
 {
     usluga_progresa() = std::move(usluga);
+    detalj_progresa::poslednji = usluga_progresa() ? poslednji : nullptr;
 }
 
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija)

@@ -54,6 +54,18 @@ std::int32_t broj_redova();
 void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& upis);
 
 // The window's progress service. Until a window fills the seam, progress
-// goes nowhere.
-void postavi_progres(int procenat);
-void postavi_uslugu_progresa(std::function<void(int)> usluga);
+// goes nowhere. `poslednji`, where given, is the percent the service took
+// last, which it would ignore again: a reader reports once per entry, and
+// a call per entry costs a few percent of a read, so such a report stops
+// here.
+void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
+namespace detalj_progresa {
+extern const int* poslednji;
+void javi(int procenat);
+}  // namespace detalj_progresa
+inline void postavi_progres(int procenat)
+{
+    if (detalj_progresa::poslednji && *detalj_progresa::poslednji == procenat)
+        return;
+    detalj_progresa::javi(procenat);
+}

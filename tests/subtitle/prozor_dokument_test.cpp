@@ -14,6 +14,25 @@ namespace {
 
 using Dokument = EditorTest;
 
+// The bar follows an open through the window's own progress service: each
+// percent once and in order up to 100, then back to 0 when it is hidden.
+TEST_F(Dokument, ProgresOtvaranjaPokazujeSvakiProcenatJednom)
+{
+    std::string srt;
+    for (int i = 1; i <= 200; ++i)
+        srt += std::to_string(i) + "\r\n00:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n";
+    std::vector<int> vrednosti;
+    QObject::connect(e->progresbar, &QProgressBar::valueChanged, e, [&](int v) { vrednosti.push_back(v); });
+    otvori(fajl("a.srt", srt));
+    std::vector<int> ocekivano;
+    for (int p = 1; p <= 100; ++p)
+        ocekivano.push_back(p);
+    ocekivano.push_back(0);
+    EXPECT_EQ(vrednosti, ocekivano);
+    EXPECT_EQ(broj_redova(), 200);
+    EXPECT_TRUE(poruke.empty());
+}
+
 TEST_F(Dokument, PocinjeBezPanelaSaIskljucenimPamcenjemIPraznomStatusnomTrakom)
 {
     EXPECT_EQ(e->windowTitle(), QStringLiteral("Velmora 1.1"));
