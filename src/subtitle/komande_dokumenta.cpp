@@ -170,15 +170,22 @@ void Teditor::otvori_fajl(const std::string& ime)
     sakrij(grupa_editorsrt);
     obrisi_liste();
     obrisi_polja();
-    pokreni_progres();
+    // A name of neither kind opens nothing and keeps "Zapamti" as it was.
+    const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime);
+    // The notice is drawn once, with the file's name.
+    tekst_obavestenja(ime);
     try {
-        tekst_obavestenja(ime);
-        // A name of neither kind opens nothing and keeps "Zapamti" as it was.
-        if (const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime)) {
+        // The code page comes from the file's first bytes, chosen while
+        // the notice is being mapped and before any line comes in, so the
+        // line screen shows the lines in their code page as they do.
+        kodna_strana prepoznata = kodna_strana::utf8;
+        pokreni_progres([&] {
+            if (vrsta)
+                prepoznata = prepoznaj_kodnu_stranu_fajla(ime);
+        });
+        if (vrsta) {
             podesi_tip_fajla(vrsta);
-            // Chosen from the file's first bytes before any line comes in,
-            // so the line screen shows them in their code page as they do.
-            pocni_kodnu_stranu(prepoznaj_kodnu_stranu_fajla(ime));
+            pocni_kodnu_stranu(prepoznata);
             vrsta->ucitaj(ime);
             prikazi_ucitani_dokument(*vrsta);
         }

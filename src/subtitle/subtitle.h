@@ -87,7 +87,10 @@ public:
     void poruka_statusa(std::string_view tekst);
     void prikazi_memoriju(std::int32_t broj);
     void postavi_progres(int procenat);
-    void pokreni_progres();
+    // Shows the progress display and the wait notice; `dok_se_prikazuje`
+    // (work that needs no window) runs while the window system maps the
+    // notice, before it is drawn.
+    void pokreni_progres(const std::function<void()>& dok_se_prikazuje = {});
     void zavrsi_progres();
     void tekst_obavestenja(const std::string& tekst);
     void obrisi_polja();

@@ -68,7 +68,7 @@ void Teditor::nacrtaj_progres()
     }
 }
 
-void Teditor::pokreni_progres()
+void Teditor::pokreni_progres(const std::function<void()>& dok_se_prikazuje)
 {
     progres_nacrtan = {};  // the first change of this run is drawn
     postavi_progres(0);
@@ -77,10 +77,12 @@ void Teditor::pokreni_progres()
     // The command that follows handles no events: what is shown now must
     // be drawn now.
     nacrtaj_progres();
-    if (form_obavestenje) {
+    if (form_obavestenje)
         form_obavestenje->show();
+    if (dok_se_prikazuje)
+        dok_se_prikazuje();
+    if (form_obavestenje)
         iscrtaj_odmah(form_obavestenje);
-    }
 }
 
 void Teditor::zavrsi_progres()

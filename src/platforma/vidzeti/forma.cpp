@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QShowEvent>
-#include <QThread>
+#include <QTimer>
 #include <QWindow>
 #include <qdrawutil.h>
 
@@ -108,11 +108,13 @@ void iscrtaj_odmah(QWidget* w)
     QWidget* aktivan = QApplication::activeWindow();
     QElapsedTimer t;
     t.start();
-    while (w->windowHandle() && !w->windowHandle()->isExposed() && t.elapsed() < 1000) {
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!w->windowHandle()->isExposed())
-            QThread::msleep(2);
-    }
+    // The wait ends with the window system's event, not at the next tick of
+    // a sleep; the timer bounds each wait should no event come at all.
+    QTimer budilnik;
+    budilnik.start(5);
+    while (w->windowHandle() && !w->windowHandle()->isExposed() && t.elapsed() < 1000)
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    budilnik.stop();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     // A window that is not to take the activation may get it all the same
     // (offscreen gives it to every window shown): it goes back at once to
