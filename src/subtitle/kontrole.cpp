@@ -18,6 +18,7 @@ Tkontrole_editora& kontrole()
     return k;
 }
 
+bool detalj_progresa::ima_uslugu = false;
 const int* detalj_progresa::poslednji = nullptr;
 
 void detalj_progresa::javi(int procenat)
@@ -29,7 +30,8 @@ void detalj_progresa::javi(int procenat)
 void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji)
 {
     usluga_progresa() = std::move(usluga);
-    detalj_progresa::poslednji = usluga_progresa() ? poslednji : nullptr;
+    detalj_progresa::ima_uslugu = static_cast<bool>(usluga_progresa());
+    detalj_progresa::poslednji = detalj_progresa::ima_uslugu ? poslednji : nullptr;
 }
 
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija)

@@ -59,13 +59,15 @@ void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& up
 // a call per entry costs a few percent of a read, so such a report stops
 // here.
 void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
+// Without a service a report costs no call either.
 namespace detalj_progresa {
+extern bool ima_uslugu;
 extern const int* poslednji;
 void javi(int procenat);
 }  // namespace detalj_progresa
 inline void postavi_progres(int procenat)
 {
-    if (detalj_progresa::poslednji && *detalj_progresa::poslednji == procenat)
+    if (!detalj_progresa::ima_uslugu || (detalj_progresa::poslednji && *detalj_progresa::poslednji == procenat))
         return;
     detalj_progresa::javi(procenat);
 }
