@@ -112,8 +112,18 @@ void lista_stavki::izaberi(int i)
     if (novi == izabran_)
         return;
     izabran_ = novi;
-    if (posmatrac_)
-        posmatrac_->promenjen_izbor(izabran_);
+    javi([&](posmatrac_liste& p) { p.promenjen_izbor(izabran_); });
+}
+
+void lista_stavki::dodaj_pratioca(posmatrac_liste* p)
+{
+    if (p && std::find(pratioci_.begin(), pratioci_.end(), p) == pratioci_.end())
+        pratioci_.push_back(p);
+}
+
+void lista_stavki::ukloni_pratioca(posmatrac_liste* p)
+{
+    std::erase(pratioci_, p);
 }
 
 // The selected item keeps its selection when items come in or go before it.
@@ -169,8 +179,7 @@ void lista_linija::postavi(int i, std::string_view s)
     provera(i);
     proveri_duzinu(s);
     s_.zameni(static_cast<std::size_t>(i), s);
-    if (posmatrac_)
-        posmatrac_->promenjena(i);
+    javi([&](posmatrac_liste& p) { p.promenjena(i); });
 }
 
 void lista_linija::isprazni()
@@ -209,8 +218,7 @@ void lista_linija::zapamti_u_fajl(const std::string& ime) const
 
 void lista_linija::pocni_punjenje()
 {
-    if (posmatrac_)
-        posmatrac_->pre_resetovanja();
+    javi([&](posmatrac_liste& p) { p.pre_resetovanja(); });
     puni_se_ = true;
 }
 
@@ -230,8 +238,7 @@ void lista_linija::zavrsi_punjenje()
         return;
     puni_se_ = false;
     s_.stegni();
-    if (posmatrac_)
-        posmatrac_->posle_resetovanja();
+    javi([&](posmatrac_liste& p) { p.posle_resetovanja(); });
 }
 
 // ---- lista_pozicija --------------------------------------------------------
@@ -342,8 +349,7 @@ void lista_pozicija::postavi(int i, std::string_view s)
     const std::uint32_t k = kod(s);
     razvij_do(static_cast<std::size_t>(i) + 1);
     kodovi_[static_cast<std::size_t>(i)] = k;
-    if (posmatrac_)
-        posmatrac_->promenjena(i);
+    javi([&](posmatrac_liste& p) { p.promenjena(i); });
 }
 
 void lista_pozicija::isprazni()
@@ -361,8 +367,7 @@ void lista_pozicija::dodaj_brojeve(int od, int do_)
     if (do_ < od)
         return;
     int staro = broj();
-    if (posmatrac_)
-        posmatrac_->pre_umetanja(staro, staro + (do_ - od));
+    javi([&](posmatrac_liste& p) { p.pre_umetanja(staro, staro + (do_ - od)); });
     const std::size_t n = static_cast<std::size_t>(do_ - od) + 1;
     if (od < 1) {
         razvij_do(kodovi_.size() + rep_n_);
@@ -376,6 +381,5 @@ void lista_pozicija::dodaj_brojeve(int od, int do_)
             rep_od_ = static_cast<std::uint32_t>(od);
         rep_n_ += n;
     }
-    if (posmatrac_)
-        posmatrac_->posle_umetanja();
+    javi([&](posmatrac_liste& p) { p.posle_umetanja(); });
 }

@@ -75,6 +75,19 @@ public:
     virtual void promenjen_izbor(int izabran) = 0;
 };
 
+// An observer that follows only some of the notices: the rest do nothing.
+class pratilac_liste : public posmatrac_liste {
+public:
+    void pre_umetanja(int, int) override {}
+    void posle_umetanja() override {}
+    void pre_brisanja(int, int) override {}
+    void posle_brisanja() override {}
+    void pre_resetovanja() override {}
+    void posle_resetovanja() override {}
+    void promenjena(int) override {}
+    void promenjen_izbor(int) override {}
+};
+
 class lista_stavki {
 public:
     virtual ~lista_stavki() = default;
@@ -91,45 +104,54 @@ public:
     void izaberi(int i);
 
     void postavi_posmatraca(posmatrac_liste* p) { posmatrac_ = p; }
+    // Observers beside the view (windows that follow the document, such as
+    // the video or the checks): told the same, after the view. One that is
+    // gone must be taken off first.
+    void dodaj_pratioca(posmatrac_liste* p);
+    void ukloni_pratioca(posmatrac_liste* p);
 
 protected:
     void provera(int i) const;
+    // Tells the view, then every other observer.
+    template <class F>
+    void javi(F&& f)
+    {
+        if (posmatrac_)
+            f(*posmatrac_);
+        for (std::size_t i = 0; i < pratioci_.size(); ++i)
+            f(*pratioci_[i]);
+    }
     // A derived list's change `promena`, told to the view before and after,
     // with the selection kept in step: an item coming in at i, an item at i
     // going, or the whole content replaced (the selection cleared).
     template <class F>
     void umetanje(int i, F&& promena)
     {
-        if (posmatrac_)
-            posmatrac_->pre_umetanja(i, i);
+        javi([&](posmatrac_liste& p) { p.pre_umetanja(i, i); });
         promena();
         posle_umetanja_na(i);
-        if (posmatrac_)
-            posmatrac_->posle_umetanja();
+        javi([&](posmatrac_liste& p) { p.posle_umetanja(); });
     }
     template <class F>
     void brisanje(int i, F&& promena)
     {
-        if (posmatrac_)
-            posmatrac_->pre_brisanja(i, i);
+        javi([&](posmatrac_liste& p) { p.pre_brisanja(i, i); });
         promena();
         posle_brisanja_na(i);
-        if (posmatrac_)
-            posmatrac_->posle_brisanja();
+        javi([&](posmatrac_liste& p) { p.posle_brisanja(); });
     }
     template <class F>
     void resetovanje(F&& promena)
     {
-        if (posmatrac_)
-            posmatrac_->pre_resetovanja();
+        javi([&](posmatrac_liste& p) { p.pre_resetovanja(); });
         promena();
         izabran_ = -1;
-        if (posmatrac_)
-            posmatrac_->posle_resetovanja();
+        javi([&](posmatrac_liste& p) { p.posle_resetovanja(); });
     }
     posmatrac_liste* posmatrac_ = nullptr;
 
 private:
+    std::vector<posmatrac_liste*> pratioci_;
     void posle_umetanja_na(int i);
     void posle_brisanja_na(int i);
     int izabran_ = -1;

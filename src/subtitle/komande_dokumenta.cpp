@@ -22,6 +22,13 @@
 
 namespace {
 
+void javi(const std::vector<std::function<void()>>& slusaoci)
+{
+    for (const auto& f : slusaoci)
+        if (f)
+            f();
+}
+
 // The one .srt or .sub file a drag carries, as the bytes of its name (a
 // name that is no UTF-8 keeps its bytes); nothing for anything else.
 std::optional<std::string> prevucen_fajl(const QMimeData* podaci)
@@ -81,6 +88,8 @@ void Teditor::novi_dokument(const Tvrsta_dokumenta& vrsta)
     daj_fokus(p.lista);
     vrsta.lista().izaberi(1);
     (this->*p.klik)();
+    ime_dokumenta_.clear();
+    javi(posle_novog_dokumenta);
 }
 
 void Teditor::NoviSRT1Click()
@@ -170,6 +179,7 @@ void Teditor::otvori_fajl(const std::string& ime)
     sakrij(grupa_editorsrt);
     obrisi_liste();
     obrisi_polja();
+    ime_dokumenta_.clear();
     // A name of neither kind opens nothing and keeps "Zapamti" as it was.
     const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime);
     // The notice is drawn once, with the file's name.
@@ -188,6 +198,7 @@ void Teditor::otvori_fajl(const std::string& ime)
             pocni_kodnu_stranu(prepoznata);
             vrsta->ucitaj(ime);
             prikazi_ucitani_dokument(*vrsta);
+            ime_dokumenta_ = ime;
         }
     } catch (...) {
         // A failed open leaves no half-read document behind and the window
@@ -200,9 +211,11 @@ void Teditor::otvori_fajl(const std::string& ime)
         sakrij(grupa_editorsub);
         sakrij(grupa_editorsrt);
         zavrsi_progres();
+        javi(posle_novog_dokumenta);
         throw;
     }
     zavrsi_progres();
+    javi(posle_novog_dokumenta);
 }
 
 void Teditor::zapamti_fajlClick()
@@ -244,6 +257,8 @@ void Teditor::zapamti_fajlClick()
         throw;
     }
     vrati_panel();
+    ime_dokumenta_ = ime;
+    javi(posle_pamcenja);
     prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
 }
 

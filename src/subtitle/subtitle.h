@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class dijalog_vremena;
 
@@ -161,6 +162,16 @@ public:
     // The name of the open document's kind: "srt", "sub", or empty before
     // the first new or opened document.
     std::string vrsta_dokumenta() const;
+    // The file the document was opened from or last saved to, as the bytes
+    // of its name; empty for a new document or after a failed open.
+    const std::string& ime_dokumenta() const { return ime_dokumenta_; }
+
+    // Windows beside the editor (video, checks, recovery) hear of the
+    // document's life here, after the event: a new or opened document (the
+    // lists replaced), and a save that succeeded. The entries' own changes
+    // and the current entry come from the lists (lista_stavki::dodaj_pratioca).
+    std::vector<std::function<void()>> posle_novog_dokumenta;
+    std::vector<std::function<void()>> posle_pamcenja;
 
 protected:
     void na_prikaz() override;
@@ -219,6 +230,7 @@ private:
     // it is gone before Qt hides the panels while taking the window down.
     std::unique_ptr<QObject> pratilac_panela_;
     const Tvrsta_dokumenta* vrsta_ = nullptr;
+    std::string ime_dokumenta_;
     kodna_strana prepoznata_kodna_strana_ = kodna_strana::utf8;
     int poslednji_procenat_ = -1;
     bool vec_prikazan_ = false;

@@ -255,6 +255,27 @@ TYPED_TEST(StrogaLista, PosmatracDobijaParovePreIPosle)
                         "promenjena 1 @5", "izbor 2 @5", "pre_resetovanja @5", "posle_resetovanja @0"}));
 }
 
+// A window beside the editor follows the same list as its view: it hears
+// every notice the view hears, after it, until it is taken off.
+TYPED_TEST(StrogaLista, PratilacCujeIstoKaoPrikaz)
+{
+    auto& l = this->l;
+    zapisnik pratilac;
+    pratilac.lista = &l;
+    l.dodaj_pratioca(&pratilac);
+    l.dodaj_pratioca(&pratilac);  // once is enough
+    l.umetni(1, "9");
+    l.postavi(1, "8");
+    l.izaberi(3);
+    l.obrisi(3);
+    EXPECT_EQ(pratilac.dogadjaji, this->z.dogadjaji);
+    EXPECT_EQ(pratilac.dogadjaji.size(), 6u);
+    l.ukloni_pratioca(&pratilac);
+    l.isprazni();
+    EXPECT_EQ(pratilac.dogadjaji.size(), 6u);
+    EXPECT_EQ(this->z.dogadjaji.size(), 8u);
+}
+
 TEST(ListaPozicija, OznakeZadrzavajuTacanTekst)
 {
     lista_pozicija l;
