@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_bench_liste [N]: what the entry list and a position list cost per
 // entry, and how long an insert and a delete at position 1 take, for a
 // document of N entries (1,000,000 unless given) loaded the way a SUB file

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_bench --window FILE: the real open command in an offscreen editor
 // window, answered through the open dialog's seam, with the time until
 // entry 1 is shown, insert and delete at position 1, scrolling to the end,

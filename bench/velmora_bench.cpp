@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Figures for reading and writing big subtitle files.
 //
 //   velmora_bench --generate srt|sub N OUT   a deterministic file of N entries

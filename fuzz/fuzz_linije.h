@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What decoding an encoded entry's text must give: the joined text is cut at
 // every "|"; with two or more pieces an empty first one goes, then an empty
 // last one goes. A plain model, independent of the decoders' loops.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file on any bytes: the load takes exactly the first 268 of
 // them (or reports a short file with what it read), applying the record
 // puts the editor window in the state the record says, and the save writes

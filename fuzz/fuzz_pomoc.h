@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the fuzz targets: a property that fails stops the run loudly.
 #pragma once
 

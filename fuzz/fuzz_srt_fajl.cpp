@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SRT reader on any bytes: it fails with one of the program's own
 // failures or gives a document; a document it gave is written without
 // failing, reads back with the same entries, times and non-empty text

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SRT entry lines: an encoded entry decodes to what was encoded, up to the
 // empty-line rules; any line either decodes or fails with the conversion
 // failure, and what decodes re-encodes to a line that decodes the same.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SRT time texts: a text either fails with the conversion failure or gives a
 // value whose own display form reads back to the same value.
 #include "fuzz_pomoc.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SUB reader on any bytes: the lines come in as they are, are written
 // back as they are, and read again give the same entry lines.
 #include "fuzz_linije.h"

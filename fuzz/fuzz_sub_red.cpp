@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SUB entry lines: an encoded entry decodes to what was encoded, up to the
 // empty-line rules; any line decodes without failing, and its re-encoded
 // form decodes to the same frames and lines.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // u_broj never fails and agrees with a plain model of its reading rules.
 #include "fuzz_pomoc.h"
 #include "un_str/un_str.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window tests run with real widgets: on the platform QT_QPA_PLATFORM names
 // (xcb for a real X server), offscreen when it names none.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a document's file: in pieces, never past the size the file had
 // when it was opened (a file that keeps growing is read as it was), and only
 // when it is 8-bit text.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures the program raises. Each carries the exact text the user sees;
 // the failure display adds the final full stop where it belongs.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code pages in which a document's bytes are shown. The document itself
 // stays bytes; a code page only says which character each byte stands for.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line lists of the program, without any window behind them.
 //
 //  tekst_linije  the lines of a multi-line text field or of a hidden scratch

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Compact storage of many 8-bit text lines: one byte arena and an 8-byte
 // reference per line. Loading a file keeps its bytes as the arena, so no
 // line is copied; deleting the first line only moves a cursor, and a change

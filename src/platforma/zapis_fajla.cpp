@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The write side of the files: a save writes a new file beside the old one
 // and renames it over the old name only once all of it is on disk.
 #include "platforma/fajl.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The small dialogs of the "Vremena" menu. Each offers values taken from the
 // document, reads what the user typed with the timing tools' own readers,
 // and on OK either keeps the values or says what is wrong and stays open.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's document commands: new, open, save, exit and the
 // settings window, with the document's kind and its code-page choice.
 #include "subtitle/subtitle.h"

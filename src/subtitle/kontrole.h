@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's controls that hold the document and its work space,
 // as plain data. The window draws these same objects; the format modules
 // reach them here, so they run, are tested and measured without a display.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SRT panel's handlers: its position list, text and time fields,
 // the insert and delete buttons and the skip box.
 #include "subtitle/subtitle.h"

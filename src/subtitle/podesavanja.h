@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings record and its file editor.opt: 268 bytes, kept in the folder
 // the program started in, loaded once at start and written at every close.
 #pragma once

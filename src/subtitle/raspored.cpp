@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's construction: its controls taken from the layout,
 // their looks and Tab order, the menus, and the window's own events.
 #include "subtitle/subtitle.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window: the two editor panels (SRT and SUB), the line screen,
 // the status bar with the progress display, the menus and the file
 // dialogs, with the window's services and every event handler.

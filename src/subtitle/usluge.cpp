@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's services: the status bar's texts, the progress
 // display and the wait notice, emptying the panels' fields, and each
 // panel's insert and delete.

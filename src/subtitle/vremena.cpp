@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window's "Vremena" menu: the timing tools over the open
 // document, each through its small dialog.
 #include "subtitle/subtitle.h"

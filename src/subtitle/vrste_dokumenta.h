@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two kinds of document, SRT and SUB, in one table: what the commands,
 // the bench and the fuzz targets ask of a kind (its name, extension, save
 // filter, template line, position list, reader and writer) is read here.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "un_obavestenje/un_obavestenje.h"
 
 #include "platforma/vidzeti/ime_fajla.h"

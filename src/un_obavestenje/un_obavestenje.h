@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait notice: a small window without border icons, shown (not modal)
 // while a file is read or written, with the name of the file opened last.
 #pragma once

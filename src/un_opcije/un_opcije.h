@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: three display settings of the editor window (the
 // line screen and the two time groups). Created hidden at start and shown
 // modeless from the menu "Podesavanje Opcija"; it changes the settings

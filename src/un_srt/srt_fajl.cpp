@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SRT file reader and writer. The reader goes through the file in
 // pieces and builds each entry as soon as its lines have passed; the writer
 // formats each entry straight from its entry line into the output. Neither

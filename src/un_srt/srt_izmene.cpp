@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and changing entry k of an SRT document (index k-1 of the entry
 // list). A change is a decode, one field replaced, an encode, and the line
 // put back in place, which keeps the list's selection.

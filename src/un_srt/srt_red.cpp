@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encoded SRT entry line: start and end in compact form, each followed
 // by "-", then the text lines joined with "|".
 #include "subtitle/kontrole.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SRT time values: the compact form HHMMSSmmm, the display form
 // HH:MM:SS,mmm and the value (day fraction, milliseconds). Nothing here
 // consults the machine's locale: digits are read and written by hand, so a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the SRT panel's fields from the current entry. These are the
 // only SRT operations that touch widgets; they link with the window.
 #pragma once

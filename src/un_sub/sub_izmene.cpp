@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and changing one SUB entry, given by its number k (1..N).
 #include "platforma/greske.h"
 #include "subtitle/kontrole.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SUB twins of the position operations; both kinds share one
 // implementation in vrste_dokumenta.cpp.
 #include "subtitle/vrste_dokumenta.h"

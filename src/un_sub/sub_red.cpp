@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SUB entry lines: "{start}{end}" followed by the text lines joined by "|".
 #include "subtitle/kontrole.h"
 #include "un_str/un_str.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SUB format: entry lines, the file reader and writer, entry editing,
 // and the SUB twins of the position operations.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing tools over the open document: a shift, a two-point sync, a
 // frame-rate change (SUB) and the conversion between SRT and SUB.
 //

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The timing tools' passes over the entry list.
 //
 // A shift, a sync or a frame-rate change writes an entry's new times through

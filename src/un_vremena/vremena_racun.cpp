@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exact arithmetic of the timing tools and the values a user types for them.
 #include "platforma/greske.h"
 #include "un_vremena/un_vremena.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's command line: velmora [--help] [--version] [DATOTEKA].
 // Read before any window exists, so help, version and a wrong call need no
 // display.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program entry: the command line, the application, its three windows, the
 // event loop.
 #include "platforma/vidzeti/aplikacija.h"

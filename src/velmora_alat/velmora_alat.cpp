@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_alat: the timing tools from the command line, with the program's
 // own readers, writers and tools. The kind of a file is its extension; the
 // output is written by the program's safe save, so it may be the input.

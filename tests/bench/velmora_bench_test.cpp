@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_bench as its user meets it: every failure an open can raise comes
 // out as a message and an exit code, in the plain and the window mode; none
 // ends the bench with an abort.

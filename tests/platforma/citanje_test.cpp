@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a document's file: lines split in pieces exactly as a loaded line
 // list splits them, the NUL rule, the refusal of UTF-16 and UTF-32, and a
 // file that another process keeps appending to.

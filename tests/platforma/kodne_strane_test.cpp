@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The code pages of the documents: every byte goes there and back, the
 // tables agree with the C library's converters, and detection tells the
 // code pages apart on short subtitle texts.

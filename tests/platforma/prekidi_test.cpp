@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save killed (SIGKILL) at random moments: the target is always the old
 // content byte for byte or the new one whole, and the folder holds nothing
 // else once the next save has run. Short here; skripte/prekidi_pamcenja runs

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' typeface: the metric-compatible face at 5/4 px per point,
 // and without it a face whose digits are no wider.
 #include "platforma/vidzeti/pismo.h"

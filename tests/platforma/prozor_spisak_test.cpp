@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widget layer: list boxes.
 #include "pomoc/vidzeti_test.h"
 

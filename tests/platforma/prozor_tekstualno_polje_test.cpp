@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The multi-line text field gives back exactly the lines it was given, in
 // every code page, also lines holding the characters Qt's text document
 // takes for breaks or objects; and it knows whether the user changed it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widget layer: the multi-line text field, the masked fields and
 // the read-only display field.
 #include "pomoc/vidzeti_test.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The storage under every line list: 8-byte references, offsets past 4 GiB,
 // lines of 16 MiB and more, and what a loaded document costs per entry.
 #include "platforma/greske.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves as a normal user and under real faults: each leaves the old file
 // byte for byte, or the new one whole, and nothing else in the folder.
 #include "platforma/fajl.h"

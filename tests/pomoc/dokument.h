@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clean document for tests that use the editor's data controls: every
 // list back to its start-up state and no progress service.
 #pragma once

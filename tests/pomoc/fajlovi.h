@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files for tests: a private folder that goes away afterwards, and raw
 // byte reading and writing that bypasses the code under test.
 #pragma once

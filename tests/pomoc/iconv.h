@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between character sets by the C library's iconv, as a reference
 // the code pages under test are checked against.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Real faults that need a normal user or root: a job run as the normal user
 // nobody, and a small disk that fills up.
 #pragma once

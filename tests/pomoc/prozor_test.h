@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one fixture of the window tests: every test runs in its own start-up
 // folder (so editor.opt never lands in the source tree), with message boxes
 // caught in `poruke`, and leaves no window and no seam behind, whatever the

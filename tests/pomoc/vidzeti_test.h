@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared by the tests of the Qt widget layer (tests/platforma/prozor_*):
 // they run offscreen with real widgets.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor window at start and its document commands: new, open, save.
 #include "subtitle/prozor_editor.h"
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A fresh editor window for each test, shown offscreen and active, in a
 // temporary start-up folder (editor.opt lands there), with message boxes
 // and file dialogs answered through the layer's seams.

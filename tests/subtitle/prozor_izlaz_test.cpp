@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A way out when editor.opt can never be written: each close still shows
 // the failure and is abandoned, then asks whether to close anyway; "Ne"
 // keeps the window, "Da" closes it without writing anything.

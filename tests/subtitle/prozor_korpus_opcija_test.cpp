@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Damaged settings files at start-up: every length, impossible flag and
 // filter values, and a settings file that is no regular file. The window is
 // always created and shown, and the close always writes one whole record.

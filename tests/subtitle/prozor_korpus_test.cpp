@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile files opened through the window's real open command: whatever a
 // file holds, the answer is a document or exactly one clear failure, and the
 // window goes on working. Small files live in tests/korpus; the big ones are

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The disk failing under the window's commands: a full disk during a save,
 // a folder that takes no file, a file gone before it is read, and a settings
 // file that cannot be written at close. Each gives one clear message, keeps

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text the three windows show fits the room its control gives it, in
 // the face and size the windows really get (offscreen and on a real X
 // server alike): labels, check boxes, buttons, group-box titles, tabs, menu

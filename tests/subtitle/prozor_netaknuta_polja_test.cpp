@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tabbing through fields nobody changed leaves every entry as it was, also
 // one holding what the fields cannot show; a field the user changed writes
 // back as always.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait notice during a long open: on the screen, with its text drawn,
 // although the open handles no events. On a real X server the picture is
 // read back from the server; offscreen from the window's backing store.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings applied to the editor window at start, the open dialog's
 // folder and filter reaching editor.opt, and a settings file that fails.
 #include "pomoc/prozor_test.h"

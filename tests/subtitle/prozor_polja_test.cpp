@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving through the entries, editing them in place, inserting and
 // deleting, and the Tab order of the panels.
 #include "subtitle/prozor_editor.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A document from outside the menu: a file named on the command line or
 // dropped onto the window opens as "Otvori" opens it; and the code page
 // the document is shown in, detected or chosen in "Kodna strana".

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Vremena" menu: its state, its dialogs and what the timing tools do
 // to the document shown.
 #include "subtitle/prozor_editor.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress service between a reader's reports and the window.
 #include "subtitle/kontrole.h"
 

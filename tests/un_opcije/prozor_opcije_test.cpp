@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog: its layout, loading the boxes on activation, OK and
 // Cancel, and what OK does to the editor window.
 #include "pomoc/prozor_test.h"

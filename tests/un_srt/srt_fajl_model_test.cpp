@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SRT reader and writer against models that go through the scratch
 // buffers line by line, as the format's steps describe: the whole file in
 // memo_srt1, one entry's text in memo_srt2. On hostile files and entry

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties of the timing tools over many random documents.
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop gets from an install: the menu entry that opens a file,
 // the icons in each size the theme looks for, the AppStream description with
 // its screenshot; and skripte/zavisnosti for a user who cannot install.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: what it asks for, and the real program answering a
 // wrong call before it makes any window.
 #include "pomoc/fajlovi.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_alat as a user runs it: arguments, exit code, what it prints and
 // the file it writes.
 #include "pomoc/fajlovi.h"

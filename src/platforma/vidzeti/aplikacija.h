@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object's services: its title, the one guard that every
 // event handler runs through, the failure display and the plain message box.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The open and save file dialogs, as plain objects configured by fields and
 // run by izvrsi(). Qt's own (non-native) dialog is used everywhere.
 //

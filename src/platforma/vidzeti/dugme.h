@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Buttons and check boxes of the panels.
 //
 // `dugme`: a push button with a picture that is no Tab stop but takes the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The focus rules of every window, in one place.
 //
 //  1. Leaving a control runs its exit before the next control's enter. Both

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Top-level windows. `forma` is a plain window (dialogs, the wait notice);
 // `glavna_forma` is the main window with a menu bar, whose client area is
 // the central widget below the menu.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file name's bytes and Qt's text for it, both ways, as the system's
 // file-name encoding maps them (QFile::encodeName and decodeName).
 #pragma once

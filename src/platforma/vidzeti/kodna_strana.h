@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The document's code page on the widgets' side: QString to and from the
 // document's 8-bit bytes (the mappings themselves are platforma/kodne_strane.h).
 #pragma once

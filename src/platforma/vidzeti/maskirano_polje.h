@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line field with an edit mask, as the time and frame fields use:
 //
 //   "!00:00:00,000;1;_"   nine required digits with ':' and ',' between

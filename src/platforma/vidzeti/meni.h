@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu helpers. Every action runs its handler through izvrsi_bezbedno.
 //
 // A popup menu belongs to one control (a position list): it opens on a

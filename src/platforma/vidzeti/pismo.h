@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' one typeface. Their layouts are drawn in pixels for a narrow
 // 8-pt bitmap sans whose digits are about 5 px wide at 96 dpi. Liberation
 // Sans has Arial's metrics; at 5/4 px per point (10 px for 8 pt, 15 px for

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A read-only one-line edit that shows a value (position, label): no Tab
 // stop, never takes the focus by keyboard.
 #pragma once

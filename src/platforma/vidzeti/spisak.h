@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A list box drawn from a data-side list (lista_stavki). The view holds no
 // copy of the items and nothing per row: a small model reads them on
 // demand, and the view draws its fixed-height rows from the row index alone,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/vidzeti/statusna_traka.h"
 
 #include "platforma/vidzeti/kodna_strana.h"

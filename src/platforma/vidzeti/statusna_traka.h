@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status bar: four panels of widths 150, 100, 100 and 50; the last
 // stretches to the right edge. Texts are document bytes in the current
 // code page (the program's own texts are plain ASCII).

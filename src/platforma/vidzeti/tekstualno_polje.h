@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A multi-line text field: never wraps, both scroll bars as needed, Enter
 // starts a new line, Tab leaves the field. Its text is read back as line
 // lists of document bytes in the current code page, exactly as it was put
