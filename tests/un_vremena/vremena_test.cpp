@@ -139,12 +139,19 @@ TEST(VremenaVrednosti, BrojFrejmovaJeTacanRazlomak)
         {"0.000001", 1, 1000000, "0.000001"},
         {"30000/1000", 30, 1, "30"},
         {"10/3", 10, 3, "10/3"},
+        // decimals only as many as a typed rate may have, so the text reads back
+        {"1/64", 1, 64, "0.015625"},
+        {"1/128", 1, 128, "1/128"},
+        {"1001/512", 1001, 512, "1001/512"},
     };
     for (const auto& c : slucajevi) {
         Tbroj_frejmova r = fps(c.tekst);
         EXPECT_EQ(r.brojilac, c.p) << c.tekst;
         EXPECT_EQ(r.imenilac, c.q) << c.tekst;
         EXPECT_EQ(broj_frejmova_u_tekst(r), c.prikaz);
+        const Tbroj_frejmova nazad = fps(c.prikaz);
+        EXPECT_EQ(nazad.brojilac, c.p) << c.prikaz;
+        EXPECT_EQ(nazad.imenilac, c.q) << c.prikaz;
     }
     for (const char* los : {"0", "-25", "1000.5", "25.", ".5", "23.9760001", "abc", "", "1/0", "25 fps"})
         EXPECT_EQ(poruka([&] { fps(los); }), "'" + std::string(los) +
