@@ -143,10 +143,9 @@ void Teditor::izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tis
     prikazi_memoriju(broj_redova());
     std::string izvestaj = "Promenjeno unosa: " + std::to_string(ishod.promenjeno) +
                            ", zadrzano na granici: " + std::to_string(ishod.zadrzano);
-    // Lines without times were left as they are: the user is told where.
+    // Lines without times were left as they are; the count fits the panel.
     if (ishod.preskoceno > 0)
-        izvestaj += ", preskoceno: " + std::to_string(ishod.preskoceno) + " (bez vremena, prvi je unos " +
-                    std::to_string(ishod.prvi_preskocen) + ")";
+        izvestaj += ", preskoceno: " + std::to_string(ishod.preskoceno);
     statusbar->postavi_tekst(3, izvestaj);
     // The current entry stays current, its fields refilled.
     const panel_vrste p = panel(sada);

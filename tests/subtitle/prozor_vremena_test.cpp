@@ -214,7 +214,7 @@ TEST_F(Vremena, SinhronizacijaNudiIzabraniIPoslednjiUnos)
 }
 
 // A SUB shift stops at frame 0, and a line without frames stays as it was:
-// the status bar counts both, and names the first line left.
+// the status bar counts both.
 TEST_F(Vremena, SubPomakStajeNaNuliIPreskaceRedBezVremena)
 {
     otvori(fajl("a.sub", "{10}{40}Prvi\r\nab}cd\r\n{100}{120}Drugi\r\nplain\r\n"));
@@ -228,7 +228,7 @@ TEST_F(Vremena, SubPomakStajeNaNuliIPreskaceRedBezVremena)
     };
     e->pomeri_vremena1->trigger();
     EXPECT_EQ(stavke(kontrole().linije), (std::vector<std::string>{"{0}{20}Prvi", "ab}cd", "{80}{100}Drugi", "plain"}));
-    EXPECT_EQ(status(3), "Promenjeno unosa: 2, zadrzano na granici: 1, preskoceno: 2 (bez vremena, prvi je unos 2)");
+    EXPECT_EQ(status(3), "Promenjeno unosa: 2, zadrzano na granici: 1, preskoceno: 2");
     zapamti(put("b.sub"));
     EXPECT_EQ(procitaj_bajtove(put("b.sub")), "{0}{20}Prvi\r\nab}cd\r\n{80}{100}Drugi\r\nplain\r\n");
     EXPECT_TRUE(greske().empty());
