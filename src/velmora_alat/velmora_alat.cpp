@@ -22,7 +22,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -70,14 +69,27 @@ double sada()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Why a write failed, in the program's words.
+std::string razlog(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT: return "nema mesta na disku";
+    case EFBIG: return "fajl bi bio veci od dozvoljenog";
+    case EPIPE: return "program koji cita izlaz se zatvorio";
+    case EBADF: return "izlaz nije otvoren";
+    case EIO: return "greska uredjaja";
+    default: return "greska sistema " + std::to_string(e);
+    }
+}
+
 // The summary goes to stdout; a failed write there (a full disk, a closed
 // pipe) is a failure of the run like a failed save.
 void ispisi(const std::string& tekst)
 {
-    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0) {
-        const int e = errno;
-        throw greska("Ispis na standardni izlaz nije uspeo: " + std::string(std::strerror(e)));
-    }
+    errno = 0;
+    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
+        throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
 }
 
 int izvrsi(std::vector<std::string> a)

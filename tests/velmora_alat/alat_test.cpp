@@ -200,8 +200,8 @@ TEST_F(Alat, NeuspeoIspisJeGreska)
         const char* izlaz;
         const char* poruka;
     } slucajevi[] = {
-        {"/dev/full", "Ispis na standardni izlaz nije uspeo: No space left on device.\n"},
-        {"&-", "Ispis na standardni izlaz nije uspeo: Bad file descriptor.\n"},
+        {"/dev/full", "Ispis na standardni izlaz nije uspeo: nema mesta na disku.\n"},
+        {"&-", "Ispis na standardni izlaz nije uspeo: izlaz nije otvoren.\n"},
     };
     for (const auto& c : slucajevi) {
         rezultat r = pokreni("pomeri a.sub b.sub 1", "", c.izlaz);
@@ -214,7 +214,7 @@ TEST_F(Alat, NeuspeoIspisJeGreska)
                                 "/src/velmora_alat --vreme pomeri a.sub b.sub 1 2>stderr; echo $? >kod; } | true";
     ASSERT_EQ(std::system(komanda.c_str()), 0);
     EXPECT_EQ(sadrzaj("kod"), "1\n");
-    EXPECT_EQ(sadrzaj("stderr"), "Ispis na standardni izlaz nije uspeo: Broken pipe.\n");
+    EXPECT_EQ(sadrzaj("stderr"), "Ispis na standardni izlaz nije uspeo: program koji cita izlaz se zatvorio.\n");
 }
 
 // SUB frames stop at 0 as SRT times stop at 00:00:00,000, held like any
