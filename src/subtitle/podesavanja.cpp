@@ -302,6 +302,15 @@ void zapamti_opcije()
 
     cuvar_fd cilj;
     cilj.fd = otvori(putanja, O_WRONLY | O_NONBLOCK, korak_opcija::otvaranje);
+    // A link whose file does not exist yet is written through as well: the
+    // file is made where the link points, and the link stays a link (where
+    // that cannot be, the save fails rather than replace the link).
+    struct stat veza {};
+    if (cilj.fd < 0 && errno == ENOENT && ::lstat(putanja.c_str(), &veza) == 0 && S_ISLNK(veza.st_mode)) {
+        cilj.fd = otvori(putanja, O_WRONLY | O_NONBLOCK | O_CREAT, korak_opcija::otvaranje, 0666);
+        if (cilj.fd < 0)
+            baci(errno);
+    }
     if (cilj.fd < 0 && errno != ENOENT)
         baci(errno);
 

@@ -141,8 +141,12 @@ void Teditor::izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tis
         panel(*nova).grupa->show();
     }
     prikazi_memoriju(broj_redova());
-    statusbar->postavi_tekst(3, "Promenjeno unosa: " + std::to_string(ishod.promenjeno) +
-                                    ", zadrzano na granici: " + std::to_string(ishod.zadrzano));
+    std::string izvestaj = "Promenjeno unosa: " + std::to_string(ishod.promenjeno) +
+                           ", zadrzano na granici: " + std::to_string(ishod.zadrzano);
+    // Lines without times were left as they are; the count fits the panel.
+    if (ishod.preskoceno > 0)
+        izvestaj += ", preskoceno: " + std::to_string(ishod.preskoceno);
+    statusbar->postavi_tekst(3, izvestaj);
     // The current entry stays current, its fields refilled.
     const panel_vrste p = panel(sada);
     daj_fokus(p.lista);

@@ -18,9 +18,12 @@
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,17 +69,44 @@ double sada()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Why a write failed, in the program's words.
+std::string razlog(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT: return "nema mesta na disku";
+    case EFBIG: return "fajl bi bio veci od dozvoljenog";
+    case EPIPE: return "program koji cita izlaz se zatvorio";
+    case EBADF: return "izlaz nije otvoren";
+    case EIO: return "greska uredjaja";
+    default: return "greska sistema " + std::to_string(e);
+    }
+}
+
+// The summary goes to stdout; a failed write there (a full disk, a closed
+// pipe) is a failure of the run like a failed save.
+void ispisi(const std::string& tekst)
+{
+    errno = 0;
+    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
+        throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
+}
+
 int izvrsi(std::vector<std::string> a)
 {
     bool vreme = false;
-    std::string od_k;
+    std::optional<std::string> od_k;
     for (std::size_t i = 0; i < a.size();) {
         if (a[i] == "--vreme") {
+            if (vreme)
+                throw losi_argumenti{"opcija --vreme je navedena dva puta"};
             vreme = true;
             a.erase(a.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (a[i] == "--od") {
             if (i + 1 >= a.size())
                 throw losi_argumenti{"--od trazi poziciju"};
+            if (od_k)
+                throw losi_argumenti{"opcija --od je navedena dva puta"};
             od_k = a[i + 1];
             a.erase(a.begin() + static_cast<std::ptrdiff_t>(i), a.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else {
@@ -95,7 +125,7 @@ int izvrsi(std::vector<std::string> a)
         throw losi_argumenti{"nepoznata komanda: " + komanda};
     if (a.size() != potrebno)
         throw losi_argumenti{komanda + " trazi " + std::to_string(potrebno - 1) + " argumenta"};
-    if (!od_k.empty() && komanda != "pomeri")
+    if (od_k && komanda != "pomeri")
         throw losi_argumenti{"--od ide samo uz pomeri"};
 
     const std::string &ulaz = a[1], &izlaz = a[2];
@@ -107,7 +137,7 @@ int izvrsi(std::vector<std::string> a)
     std::function<Tishod_vremena()> alat;
     if (komanda == "pomeri") {
         const std::int64_t pomak = srt ? vrednost(procitaj_srt_pomak, a[3]) : vrednost(procitaj_sub_pomak, a[3]);
-        const std::int32_t k = od_k.empty() ? 1 : vrednost(procitaj_poziciju, od_k);
+        const std::int32_t k = od_k ? vrednost(procitaj_poziciju, *od_k) : 1;
         alat = [=] { return srt ? srt_pomeri_vremena(pomak, k) : sub_pomeri_vremena(pomak, k); };
     } else if (komanda == "sinhronizuj") {
         auto vreme_unosa = [&](const std::string& t) {
@@ -139,16 +169,35 @@ int izvrsi(std::vector<std::string> a)
     vrsta_izlaza.zapamti(izlaz);
     double t3 = sada();
 
-    std::printf("unosa: %d\npromenjeno: %d\nzadrzano na granici: %d\n", broj_redova(), ishod.promenjeno,
-                ishod.zadrzano);
-    if (vreme)
-        std::printf("citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1, t3 - t2);
+    std::string izvestaj = "unosa: " + std::to_string(broj_redova()) +
+                           "\npromenjeno: " + std::to_string(ishod.promenjeno) +
+                           "\nzadrzano na granici: " + std::to_string(ishod.zadrzano) + "\n";
+    if (ishod.preskoceno > 0)
+        izvestaj += "preskoceno: " + std::to_string(ishod.preskoceno) + "\n";
+    if (vreme) {
+        char faze[128];
+        std::snprintf(faze, sizeof faze, "citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1,
+                      t3 - t2);
+        izvestaj += faze;
+    }
+    ispisi(izvestaj);
+    // The user is told which lines were left, so they can be found and fixed.
+    if (ishod.preskoceno > 0)
+        std::fprintf(stderr,
+                     "velmora_alat: preskoceno unosa: %d (prvi je unos %d): nemaju vremena u obliku "
+                     "{pocetak}{kraj}, pa su ostavljeni kakvi jesu\n",
+                     ishod.preskoceno, ishod.prvi_preskocen);
     return 0;
 }
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    // A write past the file size limit is to fail as on a full disk, with
+    // the old file kept and a message, not to end the program; so is a
+    // write to a pipe whose reader is gone.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         return izvrsi(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const losi_argumenti& l) {

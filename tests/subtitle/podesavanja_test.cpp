@@ -370,6 +370,32 @@ TEST_F(Opcije, VezaOstajeVeza)
     EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
 }
 
+// A link to a file not there yet: the start makes that file with the
+// defaults and the close writes it, the link staying a link. A link into a
+// folder that does not exist fails as a missing file does, and stays.
+TEST_F(Opcije, VezaBezFajlaPraviFajlNaKojiPokazuje)
+{
+    const std::string pravi = folder_ + "/pravi.opt";
+    ASSERT_EQ(::symlink(pravi.c_str(), fajl().c_str()), 0);
+    ucitaj_opcije();
+    EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
+    EXPECT_EQ(procitaj(pravi).size(), Tzapis_opcija::velicina);
+    podesavanja.postavi_ekran_linija(true);
+    zapamti_opcije();
+    struct stat st {};
+    ASSERT_EQ(::lstat(fajl().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "pravi.opt"}));
+
+    ASSERT_EQ(::unlink(fajl().c_str()), 0);
+    ASSERT_EQ(::symlink((folder_ + "/nema/pravi.opt").c_str(), fajl().c_str()), 0);
+    ocekuj_gresku([] { zapamti_opcije(); }, 2, "File not found");
+    ASSERT_EQ(::lstat(fajl().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "pravi.opt"}));
+}
+
 // Root's save of a user's editor.opt leaves it the user's.
 TEST_F(Opcije, PravaStarogFajlaOstaju)
 {

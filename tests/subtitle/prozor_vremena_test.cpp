@@ -213,6 +213,27 @@ TEST_F(Vremena, SinhronizacijaNudiIzabraniIPoslednjiUnos)
     EXPECT_TRUE(e->grupa_editorsub->isVisible());
 }
 
+// A SUB shift stops at frame 0, and a line without frames stays as it was:
+// the status bar counts both.
+TEST_F(Vremena, SubPomakStajeNaNuliIPreskaceRedBezVremena)
+{
+    otvori(fajl("a.sub", "{10}{40}Prvi\r\nab}cd\r\n{100}{120}Drugi\r\nplain\r\n"));
+    popuni = [](dijalog_vremena& d) {
+        auto& p = dynamic_cast<dijalog_pomaka&>(d);
+        p.polje_pomaka->setText(QStringLiteral("-20"));
+        emit p.polje_pomaka->textEdited(p.polje_pomaka->text());
+        // the new start offered stops at 0 too
+        EXPECT_EQ(p.polje_pocetka->text(), QStringLiteral("0"));
+        EXPECT_TRUE(p.potvrdi());
+    };
+    e->pomeri_vremena1->trigger();
+    EXPECT_EQ(stavke(kontrole().linije), (std::vector<std::string>{"{0}{20}Prvi", "ab}cd", "{80}{100}Drugi", "plain"}));
+    EXPECT_EQ(status(3), "Promenjeno unosa: 2, zadrzano na granici: 1, preskoceno: 2");
+    zapamti(put("b.sub"));
+    EXPECT_EQ(procitaj_bajtove(put("b.sub")), "{0}{20}Prvi\r\nab}cd\r\n{80}{100}Drugi\r\nplain\r\n");
+    EXPECT_TRUE(greske().empty());
+}
+
 TEST_F(Vremena, BrojFrejmovaSePamtiZaSledeciPut)
 {
     otvori(fajl("a.sub", tri_sub));
