@@ -7,11 +7,7 @@
 #include <string>
 
 namespace {
-std::function<void(int)>& usluga_progresa()
-{
-    static std::function<void(int)> u;
-    return u;
-}
+progres bez_primaoca;  // goes nowhere
 }  // namespace
 
 Tkontrole_editora& kontrole()
@@ -20,20 +16,18 @@ Tkontrole_editora& kontrole()
     return k;
 }
 
-bool detalj_progresa::ima_uslugu = false;
-const int* detalj_progresa::poslednji = nullptr;
+progres* detalj_progresa::aktivni = &bez_primaoca;
 
-void detalj_progresa::javi(int procenat)
+void postavi_progres_dokumenta(progres* p)
 {
-    if (auto& u = usluga_progresa())
-        u(procenat);
+    detalj_progresa::aktivni = p ? p : &bez_primaoca;
 }
 
 void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji)
 {
-    usluga_progresa() = std::move(usluga);
-    detalj_progresa::ima_uslugu = static_cast<bool>(usluga_progresa());
-    detalj_progresa::poslednji = detalj_progresa::ima_uslugu ? poslednji : nullptr;
+    static progres usluzni;
+    usluzni = progres(std::move(usluga), poslednji);
+    postavi_progres_dokumenta(&usluzni);
 }
 
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija)

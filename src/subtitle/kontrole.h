@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platforma/liste.h"
+#include "platforma/progres.h"
 
 #include <cstdint>
 #include <functional>
@@ -55,21 +56,21 @@ std::int32_t broj_redova();
 // is, failures included.
 void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& upis);
 
-// The window's progress service. Until a window fills the seam, progress
-// goes nowhere. `poslednji`, where given, is the percent the service took
-// last, which it would ignore again: a reader reports once per entry, and
-// a call per entry costs a few percent of a read, so such a report stops
-// here.
-void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
-// Without a service a report costs no call either.
+// The document's progress sink: the window's while it lives, else one that
+// goes nowhere. The named procedures over kontrole() report through it.
 namespace detalj_progresa {
-extern bool ima_uslugu;
-extern const int* poslednji;
-void javi(int procenat);
+extern progres* aktivni;
 }  // namespace detalj_progresa
+inline progres& progres_dokumenta()
+{
+    return *detalj_progresa::aktivni;
+}
+// The window puts its own sink here, and takes it away (nullptr) when it goes.
+void postavi_progres_dokumenta(progres* p);
+// A receiver of its own instead: `poslednji`, where given, is the percent it
+// took last, which it would ignore again, so such a report stops before it.
+void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
 inline void postavi_progres(int procenat)
 {
-    if (!detalj_progresa::ima_uslugu || (detalj_progresa::poslednji && *detalj_progresa::poslednji == procenat))
-        return;
-    detalj_progresa::javi(procenat);
+    progres_dokumenta().postavi(procenat);
 }

@@ -19,37 +19,6 @@
 #include <string>
 #include <vector>
 
-int zaokruzen_procenat(long long deo, long long celo)
-{
-    if (celo <= 0)
-        return 0;
-    if (deo < 0)
-        return -zaokruzen_procenat(-deo, celo);
-    long long sto = deo * 100;
-    long long q = sto / celo, r = sto % celo;
-    if (2 * r > celo || (2 * r == celo && q % 2 != 0))
-        ++q;
-    return static_cast<int>(q);
-}
-
-void procenat_toka::preracunaj(long long deo)
-{
-    procenat_ = zaokruzen_procenat(deo, celo_);
-    od_ = deo;
-    // The percent never falls as deo grows: the first deo with a higher one
-    // is found by halving (celo + 1 when there is none up to celo).
-    long long dole = deo, gore = celo_ + 1;
-    if (gore <= dole) {
-        sledeci_ = dole + 1;
-        return;
-    }
-    while (gore - dole > 1) {
-        const long long m = dole + (gore - dole) / 2;
-        (zaokruzen_procenat(m, celo_) > procenat_ ? gore : dole) = m;
-    }
-    sledeci_ = gore;
-}
-
 namespace {
 // Ends the entry list's batch fill however the reader leaves, so a view of
 // the list always sees the entries that were read.
@@ -138,7 +107,8 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
     k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
     const long long c0 = buf.ukupno();
-    procenat_toka procenat(c0);
+    progres& napredak = progres_dokumenta();
+    napredak.pocni(c0);
     std::string red;                    // the entry line being built; kept across entries
     std::vector<std::uint32_t> duzine;  // lengths of its text lines
     red.reserve(najduza_stavka + 1);
@@ -192,7 +162,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
                 throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
                                     " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
             k.linije.dodaj_pri_punjenju(red);
-            postavi_progres(procenat.za(c0 - buf.ostalo()));
+            napredak.javi(c0 - buf.ostalo());
             if (buf.ostalo() < 3)
                 break;
         }
@@ -259,7 +229,8 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
     char* const pocetak = bafer.get();
     char* w = pocetak;
     int a = 1;
-    procenat_toka procenat(n);
+    progres& napredak = progres_dokumenta();
+    napredak.pocni(n);
     // The decoded lines of the entry written last stay in memo_srt2 (and in
     // memo_linija), as when every entry went through them.
     auto zapamti_tekst = [&] {
@@ -295,7 +266,7 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
                 }
                 t = crta + 1;
             }
-            postavi_progres(procenat.za(a));
+            napredak.javi(a);
             if (static_cast<std::size_t>(w - pocetak) >= komad) {
                 fajl.pisi(std::string_view(pocetak, static_cast<std::size_t>(w - pocetak)));
                 w = pocetak;

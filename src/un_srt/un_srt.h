@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platforma/liste.h"
+#include "platforma/progres.h"
 
 #include <cstdint>
 #include <string>
@@ -69,30 +70,6 @@ void srt_izbrisi_red();
 // ---- files -----------------------------------------------------------------
 void srt_ucitaj_fajl(const std::string& ime_fajla);
 void srt_zapamti_fajl(const std::string& ime_fajla);
-// deo/celo as a whole percent, rounded to the nearest, halves to even
-// (integer arithmetic: 23 of 40 gives 58). 0 when celo is not positive.
-int zaokruzen_procenat(long long deo, long long celo);
-
-// zaokruzen_procenat(deo, celo) for a deo that never falls, as a reader
-// reports it once per entry: the division runs only where the percent
-// changes, about a hundred times however many entries there are.
-class procenat_toka {
-public:
-    explicit procenat_toka(long long celo) : celo_(celo) {}
-    int za(long long deo)
-    {
-        if (deo >= sledeci_ || deo < od_)
-            preracunaj(deo);
-        return procenat_;
-    }
-
-private:
-    void preracunaj(long long deo);
-    long long celo_;
-    long long od_ = 0;  // the percent is procenat_ for every deo in [od_, sledeci_)
-    long long sledeci_ = 0;
-    int procenat_ = 0;
-};
 
 // ---- entry editing ---------------------------------------------------------
 Tsrt_vreme srt_pocetno_vreme(std::int32_t k);

@@ -91,25 +91,6 @@ std::int64_t u_granicama(i128 t, bool& zadrzan)
     return static_cast<std::int64_t>(t);
 }
 
-// The progress display follows a pass as a whole percent, told only when
-// the percent changes, so a million entries cost a hundred updates.
-class progres {
-public:
-    explicit progres(long long n) : n_(n) {}
-    void posle(long long i)
-    {
-        if ((i & 1023) != 0 && i != n_)
-            return;
-        int p = zaokruzen_procenat(i, n_);
-        if (p != poslednji_)
-            postavi_progres(poslednji_ = p);
-    }
-
-private:
-    long long n_;
-    int poslednji_ = -1;
-};
-
 // The entry is named, so the user can find and shorten it.
 greska_duzine predugacak(int pozicija)
 {
@@ -160,7 +141,10 @@ Tishod_vremena prepisi(int od, F novo)
     const int n = l.broj();
     skladiste_linija nove = novo_skladiste(l);
     Tishod_vremena ishod;
-    progres pr(n);
+    // A whole percent, told only when it changes; looked at every 1024
+    // entries and at the end.
+    progres& napredak = progres_dokumenta();
+    napredak.pocni(n);
     std::string red;
     for (int i = 0; i < n; ++i) {
         std::string_view linija = l.pogled(i);
@@ -184,7 +168,8 @@ Tishod_vremena prepisi(int od, F novo)
             }
         }
         nove.dodaj(linija);
-        pr.posle(i + 1);
+        if (((i + 1) & 1023) == 0 || i + 1 == n)
+            napredak.javi_promenu(i + 1);
     }
     l.zameni_sve(std::move(nove));
     return ishod;
