@@ -5,6 +5,7 @@
 // reach them here, so they run, are tested and measured without a display.
 #pragma once
 
+#include "platforma/dokument.h"
 #include "platforma/liste.h"
 #include "platforma/progres.h"
 
@@ -12,36 +13,14 @@
 #include <functional>
 #include <string>
 
-struct Tkontrole_editora {
-    lista_linija linije;               // the entry list, also the line screen
-    lista_pozicija lista_pozicijasrt;  // SRT panel's position list
-    lista_pozicija lista_pozicijasub;  // SUB panel's position list
-    tekst_linije memo_linija;          // text lines of the entry decoded last
-    tekst_linije memo_srt1;            // a whole SRT file while it is read or written
-    tekst_linije memo_srt2;            // one entry's text lines meanwhile
-
-    Tkontrole_editora()
-    {
-        lista_pozicijasrt.dodaj("");
-        lista_pozicijasub.dodaj("");
-    }
-};
+// The window's document: the lists it shows and their scratch lists.
+using Tkontrole_editora = Tdokument;
 
 // The one set of controls, alive for the program's whole life.
 Tkontrole_editora& kontrole();
 
-// Lines about to be merged into an entry: the decode that comes first
-// refills memo_linija, so lines that live there are copied into `kopija`
-// and that copy is handed back; any other list is handed back as it is.
+// van_memo_linije over the window's memo_linija.
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija);
-
-// An entry line's text part, the same in both kinds: its lines joined by
-// "|". pocni_red_unosa empties s for a line of `vremena` bytes of times and
-// then that part, with room for all of it, and refuses, before s changes, a
-// line that would not fit one item of the entry list; the kind writes its
-// times, and dodaj_tekst_unosa appends the text part.
-void pocni_red_unosa(std::string& s, std::size_t vremena, const tekst_linije* tekst);
-void dodaj_tekst_unosa(std::string& s, const tekst_linije* tekst);
 
 // Shared by both kinds: empty the document (both position lists back to
 // their blank item, the entry list empty); count its entries.
