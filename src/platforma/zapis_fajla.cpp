@@ -5,7 +5,6 @@
 #include "platforma/fajl.h"
 
 #include "platforma/greske.h"
-#include "platforma/vidzeti/ime_fajla.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -281,11 +280,10 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
 {
     stanje& s = *s_;
     s.ime = ime;
-    const QString qime = ime_u_qstring(ime);
-    // A name Qt cannot carry unchanged (bytes that are no valid text in the
-    // file-name encoding, a NUL) would be written under another name while
-    // the user is told this one: it is refused instead.
-    if (ime.empty() || ime.find('\0') != std::string::npos || ime_u_bajtove(qime) != ime)
+    // A name is written under its bytes as they are. One with a NUL would
+    // reach the system cut short, under another name: it is refused. (A name
+    // the window's text cannot carry is refused where the window takes it.)
+    if (ime.empty() || ime.find('\0') != std::string::npos)
         throw greska_fajla::ne_kreira(ime);
 
     // A link is written through to the file it names; the link stays. A

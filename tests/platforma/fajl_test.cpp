@@ -71,21 +71,16 @@ TEST(PisanjeFajla, PrekinutoPisanjeOstavljaStariFajl)
 namespace {
 
 // A name is taken byte for byte or not at all: bytes that are no valid
-// UTF-8 are read as they are, and a save that could only write under an
-// altered name is refused, as is any name with a NUL in it.
+// UTF-8 are read and written as they are (the window refuses such a name
+// where it takes one from Qt), and any name with a NUL in it is refused.
 TEST(ImeFajla, BajtoviImenaSeNeMenjaju)
 {
     privremeni_folder f;
     const std::string cudno = f.fajl("\xff\xfe.sub");
     zapisi_bajtove(cudno, "{1}{2}a\r\n");
     EXPECT_EQ(procitaj_fajl(cudno), "{1}{2}a\r\n");
-    try {
-        zapisi_fajl(cudno, "novo");
-        ADD_FAILURE() << "zapisano";
-    } catch (const greska_fajla& g) {
-        EXPECT_EQ(std::string(g.what()), "Cannot create file " + cudno);
-    }
-    EXPECT_EQ(procitaj_bajtove(cudno), "{1}{2}a\r\n");
+    zapisi_fajl(cudno, "novo");
+    EXPECT_EQ(procitaj_bajtove(cudno), "novo");
 
     zapisi_bajtove(f.fajl("a.txt"), "drugi fajl");
     const std::string sa_nulom = f.fajl("a.txt") + std::string(1, '\0') + ".sub";
