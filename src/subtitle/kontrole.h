@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor window's controls that hold the document and its work space,
-// as plain data. The window draws these same objects; the format modules
-// reach them here, so they run, are tested and measured without a display.
+// The editor window's document and its work space, as plain data. The
+// window draws these same objects; the named procedures of the formats and
+// the timing tools (their *_kontrole.cpp wrappers) reach them here.
 #pragma once
 
 #include "platforma/dokument.h"
