@@ -77,12 +77,13 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     double prvo_citanje = -1;
     if (const Tvrsta_dokumenta* v = vrsta_fajla(put)) {
         try {
+            Tdokument d;
+            progres napredak;
             const double t = sada();
-            v->ucitaj(put);
+            v->ucitaj_dokument(d, napredak, put);
             prvo_citanje = sada() - t;
         } catch (const std::exception&) {
         }
-        obrisi_liste();
         odradi_dogadjaje();
     }
 
@@ -160,10 +161,14 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     // The bench's plain read of the same file, in this process, with no
     // window left to follow the lists: what the window adds to an open.
     obrisi_liste();
-    t0 = sada();
-    vrsta->ucitaj(put);
-    const double citanje = sada() - t0;
-    obrisi_liste();
+    double citanje = 0;
+    {
+        Tdokument d;
+        progres napredak;
+        t0 = sada();
+        vrsta->ucitaj_dokument(d, napredak, put);
+        citanje = sada() - t0;
+    }
     std::printf("plain read            %.3f s (the first in the process, before the window's open: %.3f s)\n", citanje,
                 prvo_citanje);
     std::printf("ratio open/plain read %.2f\n", otvaranje / citanje);

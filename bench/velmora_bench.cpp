@@ -12,7 +12,8 @@
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "platforma/kodne_strane.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
@@ -185,11 +186,14 @@ int meri(const std::string& ulaz, std::string izlaz)
     }
     const double mb = static_cast<double>(bajtova) / 1e6;
 
+    // The bench's own document; its progress goes nowhere, as a read's does
+    // without a window.
+    Tdokument d;
+    progres napredak;
     long long pre = trenutna_memorija();
     resetuj_vrh();
     double t0 = sada();
-    obrisi_liste();
-    vrsta->ucitaj(ulaz);
+    vrsta->ucitaj_dokument(d, napredak, ulaz);
     double citanje = sada() - t0;
 
     // The open chooses the code page as the editor does: from the file's
@@ -198,7 +202,7 @@ int meri(const std::string& ulaz, std::string izlaz)
     const kodna_strana iz_fajla = prepoznaj_kodnu_stranu_fajla(ulaz);
     const double prepoznavanje_fajla = sada() - t0;
     t0 = sada();
-    const kodna_strana kodna = prepoznaj_kodnu_stranu_dokumenta(kontrole().linije, iz_fajla);
+    const kodna_strana kodna = prepoznaj_kodnu_stranu_dokumenta(d.linije, iz_fajla);
     const double prepoznavanje_dokumenta = sada() - t0;
     const double prepoznavanje = prepoznavanje_fajla + prepoznavanje_dokumenta;
     long long vrh_citanja = vrh_memorije() - pre;
@@ -206,10 +210,10 @@ int meri(const std::string& ulaz, std::string izlaz)
 
     resetuj_vrh();
     t0 = sada();
-    vrsta->zapamti(izlaz);
+    vrsta->zapamti_dokument(d, napredak, izlaz);
     double pisanje = sada() - t0;
     long long vrh_pisanja = vrh_memorije() - pre;
-    int unosa = broj_redova();
+    int unosa = d.linije.broj();
 
     bool isti = procitaj_fajl(izlaz) == procitaj_fajl(ulaz);
 

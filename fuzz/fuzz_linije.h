@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platforma/liste.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
 
 #include <string>
 #include <string_view>
@@ -68,10 +68,10 @@ inline std::string spoji(const tekst_linije& l)
 }
 
 // The entry lines of the open document.
-inline std::vector<std::string> unosi_dokumenta()
+inline std::vector<std::string> unosi_dokumenta(const Tdokument& d)
 {
     std::vector<std::string> v;
-    for (int i = 0; i < kontrole().linije.broj(); ++i)
-        v.push_back(kontrole().linije.tekst(i));
+    for (int i = 0; i < d.linije.broj(); ++i)
+        v.push_back(d.linije.tekst(i));
     return v;
 }

@@ -6,11 +6,12 @@
 #include "fuzz_linije.h"
 #include "fuzz_pomoc.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
 #include "un_srt/un_srt.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
+    tekst_linije memo;  // the decodes' scratch list
     if (n < 5)
         return 0;
     std::string_view t = kao_tekst(p + 5, n - 5);
@@ -21,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     try {
         std::string red = srt_napisi_red(Tsrt_red{&linije, a, b});
         PROVERI(red.size() <= najduza_stavka);
-        Tsrt_red d = srt_procitaj_red(red);
-        PROVERI(d.tekst == &kontrole().memo_linija);
+        Tsrt_red d = srt_procitaj_red(red, memo);
+        PROVERI(d.tekst == &memo);
         PROVERI(kao_vektor(*d.tekst) == ocekivane_linije(red.substr(20)));
         PROVERI(srt_vreme_u_prikaz(d.pocetak) == srt_vreme_u_prikaz(a));
         PROVERI(srt_vreme_u_prikaz(d.kraj) == srt_vreme_u_prikaz(b));
@@ -34,17 +35,17 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 
     std::string_view sirov = kao_tekst(p, n);
     try {
-        Tsrt_red d = srt_procitaj_red(sirov);
+        Tsrt_red d = srt_procitaj_red(sirov, memo);
         std::vector<std::string> prve = kao_vektor(*d.tekst);
         PROVERI(prve == ocekivane_linije(sirov.size() > 20 ? sirov.substr(20) : std::string_view{}));
         tekst_linije kopija;
         kopija.dodeli(*d.tekst);
         std::string ponovo = srt_napisi_red(Tsrt_red{&kopija, d.pocetak, d.kraj});
-        Tsrt_red e = srt_procitaj_red(ponovo);
+        Tsrt_red e = srt_procitaj_red(ponovo, memo);
         PROVERI(kao_vektor(*e.tekst) == ocekivane_linije(spoji(kopija)));
         PROVERI(srt_napisi_red(Tsrt_red{e.tekst, e.pocetak, e.kraj}).substr(0, 20) == ponovo.substr(0, 20));
     } catch (const greska_konverzije&) {
-        PROVERI(kontrole().memo_linija.broj() == 0);
+        PROVERI(memo.broj() == 0);
     } catch (const greska_duzine&) {
     }
     return 0;

@@ -6,7 +6,8 @@
 #include "fuzz_pomoc.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_sub/un_sub.h"
 
@@ -18,35 +19,36 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
                              izlaz = privremena_putanja("izlaz", vrsta.ekstenzija);
     std::string_view t = kao_tekst(p, n);
     zapisi_fajl(ulaz, t);
-    obrisi_liste();
+    Tdokument d;
+    progres napredak;
     try {
-        vrsta.ucitaj(ulaz);
+        vrsta.ucitaj_dokument(d, napredak, ulaz);
     } catch (const greska_duzine&) {
-        PROVERI(kontrole().linije.broj() == 0);
+        PROVERI(d.linije.broj() == 0);
         return 0;
     } catch (const greska_fajla&) {
         // Refused as no 8-bit text: a mark of UTF-16 or UTF-32, or a NUL
         // with other bytes after it.
-        PROVERI(kontrole().linije.broj() == 0);
+        PROVERI(d.linije.broj() == 0);
         const std::size_t nul = t.find('\0');
         PROVERI(t.substr(0, 2) == "\xFF\xFE" || t.substr(0, 2) == "\xFE\xFF" ||
                 t.substr(0, 4) == std::string_view("\0\0\xFE\xFF", 4) ||
                 (nul != std::string_view::npos && t.find_first_not_of('\0', nul) != std::string_view::npos));
         return 0;
     }
-    std::vector<std::string> prvi = unosi_dokumenta();
+    std::vector<std::string> prvi = unosi_dokumenta(d);
     std::string ocekivano;
     for (const std::string& l : prvi)
         ocekivano += l + "\r\n";
-    vrsta.zapamti(izlaz);
+    vrsta.zapamti_dokument(d, napredak, izlaz);
     std::string zapisano = procitaj_fajl(izlaz);
     PROVERI(zapisano == ocekivano);
     // Without NUL and with CR LF breaks only, the file comes back byte for byte.
     if (t.find('\0') == std::string_view::npos && t == ocekivano)
         PROVERI(zapisano == std::string(t));
-    obrisi_liste();
-    vrsta.ucitaj(izlaz);
-    PROVERI(unosi_dokumenta() == prvi);
-    PROVERI(vrsta.lista().broj() == static_cast<int>(prvi.size()) + 1);
+    obrisi_liste(d);
+    vrsta.ucitaj_dokument(d, napredak, izlaz);
+    PROVERI(unosi_dokumenta(d) == prvi);
+    PROVERI(vrsta.lista(d).broj() == static_cast<int>(prvi.size()) + 1);
     return 0;
 }

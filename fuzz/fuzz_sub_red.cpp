@@ -6,7 +6,7 @@
 #include "fuzz_linije.h"
 #include "fuzz_pomoc.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 
@@ -14,6 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
 {
+    tekst_linije memo;  // the decodes' scratch list
     if (n < 8)
         return 0;
     std::int32_t a, b;
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     try {
         std::string red = sub_napisi_red(Tsub_red{&linije, a, b});
         PROVERI(red.size() <= najduza_stavka);
-        Tsub_red d = sub_procitaj_red(red);
-        PROVERI(d.tekst == &kontrole().memo_linija);
+        Tsub_red d = sub_procitaj_red(red, memo);
+        PROVERI(d.tekst == &memo);
         PROVERI(d.pocetak == a && d.kraj == b);
         std::string okvir = "{" + u_tekst(a) + "}{" + u_tekst(b) + "}";
         PROVERI(red.compare(0, okvir.size(), okvir) == 0);
@@ -39,12 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* p, std::size_t n)
     }
 
     std::string_view sirov = kao_tekst(p, n);
-    Tsub_red d = sub_procitaj_red(sirov);
+    Tsub_red d = sub_procitaj_red(sirov, memo);
     tekst_linije kopija;
     kopija.dodeli(*d.tekst);
     try {
         std::string ponovo = sub_napisi_red(Tsub_red{&kopija, d.pocetak, d.kraj});
-        Tsub_red e = sub_procitaj_red(ponovo);
+        Tsub_red e = sub_procitaj_red(ponovo, memo);
         PROVERI(e.pocetak == d.pocetak && e.kraj == d.kraj);
         PROVERI(kao_vektor(*e.tekst) == ocekivane_linije(spoji(kopija)));
     } catch (const greska_duzine&) {

@@ -280,8 +280,9 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
 {
     stanje& s = *s_;
     s.ime = ime;
-    // A name is bytes, as the system takes it (also bytes that are no
-    // valid UTF-8); a NUL would end it short of what the user named.
+    // A name is written under its bytes as they are. One with a NUL would
+    // reach the system cut short, under another name: it is refused. (A name
+    // the window's text cannot carry is refused where the window takes it.)
     if (ime.empty() || ime.find('\0') != std::string::npos)
         throw greska_fajla::ne_kreira(ime);
 

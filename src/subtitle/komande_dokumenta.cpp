@@ -4,9 +4,11 @@
 // settings window, with the document's kind and its code-page choice.
 #include "subtitle/subtitle.h"
 
+#include "platforma/greske.h"
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/fokus.h"
+#include "platforma/vidzeti/ime_fajla.h"
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/spisak.h"
 #include "subtitle/kontrole.h"
@@ -253,6 +255,10 @@ void Teditor::zapamti_fajlClick()
             daj_fokus(bio_u);
     };
     try {
+        // A name the window cannot show as it is would be confirmed as
+        // another one than the file written: it is refused instead.
+        if (!qt_nosi_ime(ime))
+            throw greska_fajla::ne_kreira(ime);
         vrsta_->zapamti(ime);
     } catch (...) {
         vrati_panel();

@@ -7,11 +7,7 @@
 #include <string>
 
 namespace {
-std::function<void(int)>& usluga_progresa()
-{
-    static std::function<void(int)> u;
-    return u;
-}
+progres bez_primaoca;  // goes nowhere
 }  // namespace
 
 Tkontrole_editora& kontrole()
@@ -20,60 +16,28 @@ Tkontrole_editora& kontrole()
     return k;
 }
 
-bool detalj_progresa::ima_uslugu = false;
-const int* detalj_progresa::poslednji = nullptr;
+progres* detalj_progresa::aktivni = &bez_primaoca;
 
-void detalj_progresa::javi(int procenat)
+void postavi_progres_dokumenta(progres* p)
 {
-    if (auto& u = usluga_progresa())
-        u(procenat);
+    detalj_progresa::aktivni = p ? p : &bez_primaoca;
 }
 
 void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji)
 {
-    usluga_progresa() = std::move(usluga);
-    detalj_progresa::ima_uslugu = static_cast<bool>(usluga_progresa());
-    detalj_progresa::poslednji = detalj_progresa::ima_uslugu ? poslednji : nullptr;
+    static progres usluzni;
+    usluzni = progres(std::move(usluga), poslednji);
+    postavi_progres_dokumenta(&usluzni);
 }
 
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija)
 {
-    if (&linije != &kontrole().memo_linija)
-        return linije;
-    kopija.dodeli(linije);
-    return kopija;
-}
-
-void pocni_red_unosa(std::string& s, std::size_t vremena, const tekst_linije* tekst)
-{
-    const int n = tekst ? tekst->broj() : 0;
-    std::size_t duzina = vremena;
-    for (int i = 0; i < n; ++i)
-        duzina += tekst->pogled(i).size() + (i + 1 < n ? 1 : 0);
-    if (duzina > najduza_stavka)
-        throw greska_duzine::predugacak_red(duzina);
-    s.clear();
-    s.reserve(duzina);
-}
-
-void dodaj_tekst_unosa(std::string& s, const tekst_linije* tekst)
-{
-    const int n = tekst ? tekst->broj() : 0;
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            s += '|';
-        s += tekst->pogled(i);
-    }
+    return van_memo_linije(linije, kontrole().memo_linija, kopija);
 }
 
 void obrisi_liste()
 {
-    Tkontrole_editora& k = kontrole();
-    k.lista_pozicijasub.isprazni();
-    k.lista_pozicijasub.dodaj("");
-    k.lista_pozicijasrt.isprazni();
-    k.lista_pozicijasrt.dodaj("");
-    k.linije.isprazni();
+    obrisi_liste(kontrole());
 }
 
 std::int32_t broj_redova()

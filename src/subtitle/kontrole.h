@@ -1,46 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The editor window's controls that hold the document and its work space,
-// as plain data. The window draws these same objects; the format modules
-// reach them here, so they run, are tested and measured without a display.
+// The editor window's document and its work space, as plain data. The
+// window draws these same objects; the named procedures of the formats and
+// the timing tools (their *_kontrole.cpp wrappers) reach them here.
 #pragma once
 
+#include "platforma/dokument.h"
 #include "platforma/liste.h"
+#include "platforma/progres.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-struct Tkontrole_editora {
-    lista_linija linije;               // the entry list, also the line screen
-    lista_pozicija lista_pozicijasrt;  // SRT panel's position list
-    lista_pozicija lista_pozicijasub;  // SUB panel's position list
-    tekst_linije memo_linija;          // text lines of the entry decoded last
-    tekst_linije memo_srt1;            // a whole SRT file while it is read or written
-    tekst_linije memo_srt2;            // one entry's text lines meanwhile
-
-    Tkontrole_editora()
-    {
-        lista_pozicijasrt.dodaj("");
-        lista_pozicijasub.dodaj("");
-    }
-};
+// The window's document: the lists it shows and their scratch lists.
+using Tkontrole_editora = Tdokument;
 
 // The one set of controls, alive for the program's whole life.
 Tkontrole_editora& kontrole();
 
-// Lines about to be merged into an entry: the decode that comes first
-// refills memo_linija, so lines that live there are copied into `kopija`
-// and that copy is handed back; any other list is handed back as it is.
+// van_memo_linije over the window's memo_linija.
 const tekst_linije& van_memo_linije(const tekst_linije& linije, tekst_linije& kopija);
-
-// An entry line's text part, the same in both kinds: its lines joined by
-// "|". pocni_red_unosa empties s for a line of `vremena` bytes of times and
-// then that part, with room for all of it, and refuses, before s changes, a
-// line that would not fit one item of the entry list; the kind writes its
-// times, and dodaj_tekst_unosa appends the text part.
-void pocni_red_unosa(std::string& s, std::size_t vremena, const tekst_linije* tekst);
-void dodaj_tekst_unosa(std::string& s, const tekst_linije* tekst);
 
 // Shared by both kinds: empty the document (both position lists back to
 // their blank item, the entry list empty); count its entries.
@@ -55,21 +35,21 @@ std::int32_t broj_redova();
 // is, failures included.
 void upisi_polje(bool izmenjeno, std::int32_t k, const std::function<void()>& upis);
 
-// The window's progress service. Until a window fills the seam, progress
-// goes nowhere. `poslednji`, where given, is the percent the service took
-// last, which it would ignore again: a reader reports once per entry, and
-// a call per entry costs a few percent of a read, so such a report stops
-// here.
-void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
-// Without a service a report costs no call either.
+// The document's progress sink: the window's while it lives, else one that
+// goes nowhere. The named procedures over kontrole() report through it.
 namespace detalj_progresa {
-extern bool ima_uslugu;
-extern const int* poslednji;
-void javi(int procenat);
+extern progres* aktivni;
 }  // namespace detalj_progresa
+inline progres& progres_dokumenta()
+{
+    return *detalj_progresa::aktivni;
+}
+// The window puts its own sink here, and takes it away (nullptr) when it goes.
+void postavi_progres_dokumenta(progres* p);
+// A receiver of its own instead: `poslednji`, where given, is the percent it
+// took last, which it would ignore again, so such a report stops before it.
+void postavi_uslugu_progresa(std::function<void(int)> usluga, const int* poslednji = nullptr);
 inline void postavi_progres(int procenat)
 {
-    if (!detalj_progresa::ima_uslugu || (detalj_progresa::poslednji && *detalj_progresa::poslednji == procenat))
-        return;
-    detalj_progresa::javi(procenat);
+    progres_dokumenta().postavi(procenat);
 }

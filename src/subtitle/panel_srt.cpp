@@ -13,7 +13,7 @@
 #include "subtitle/kontrole.h"
 #include "subtitle/podesavanja.h"
 #include "un_srt/un_srt.h"
-#include "un_srt/un_srt_prikaz.h"
+#include "subtitle/prikaz_srt.h"
 #include "un_str/un_str.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "subtitle/kontrole.h"
 #include "subtitle/podesavanja.h"
 #include "un_sub/un_sub.h"
-#include "un_sub/un_sub_prikaz.h"
+#include "subtitle/prikaz_sub.h"
 #include "un_str/un_str.h"
 
 namespace {

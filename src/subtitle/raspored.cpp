@@ -44,7 +44,7 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
     rasporedi_menije();
     rasporedi_meni_vremena();
 
-    postavi_uslugu_progresa([this](int p) { postavi_progres(p); }, &poslednji_procenat_);
+    postavi_progres_dokumenta(&progres_);
     // Files dropped anywhere on the window come to eventFilter.
     setAcceptDrops(true);
     qApp->installEventFilter(this);

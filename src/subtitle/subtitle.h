@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platforma/kodne_strane.h"
+#include "platforma/progres.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/forma.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -89,6 +90,8 @@ public:
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
     void prikazi_memoriju(std::int32_t broj);
+    // The percent to the window's progress sink, which shows it when it
+    // changed (prikazi_progres).
     void postavi_progres(int procenat);
     // Shows the progress display and the wait notice; `dok_se_prikazuje`
     // (work that needs no window) runs while the window system maps the
@@ -234,7 +237,8 @@ private:
     const Tvrsta_dokumenta* vrsta_ = nullptr;
     std::string ime_dokumenta_;
     kodna_strana prepoznata_kodna_strana_ = kodna_strana::utf8;
-    int poslednji_procenat_ = -1;
+    void prikazi_progres(int procenat);
+    progres progres_{[this](int p) { prikazi_progres(p); }, true};
     bool vec_prikazan_ = false;
 };
 

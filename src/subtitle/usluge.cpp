@@ -16,13 +16,6 @@
 #include <QLabel>
 #include <QProgressBar>
 
-#include <chrono>
-
-namespace {
-// When the progress display was last drawn in the present run.
-std::chrono::steady_clock::time_point progres_nacrtan{};
-}  // namespace
-
 void Teditor::poruka_statusa(std::string_view tekst)
 {
     statusbar->postavi_tekst(0, tekst);
@@ -35,27 +28,22 @@ void Teditor::prikazi_memoriju(std::int32_t broj)
 
 void Teditor::postavi_progres(int procenat)
 {
-    // A reader reports its percent once per entry; only a change costs.
-    if (procenat == poslednji_procenat_)
-        return;
-    poslednji_procenat_ = procenat;
+    progres_.postavi(procenat);
+}
+
+void Teditor::prikazi_progres(int procenat)
+{
     text_procenti->setText(QString::fromStdString(u_tekst(procenat) + " %"));
     text_procenti->adjustSize();
     // A visible bar repaints itself at every new percent; the drawing is
-    // left to the rule below.
+    // left to the sink's rule.
     progresbar->setUpdatesEnabled(false);
     progresbar->setValue(procenat);
     progresbar->setUpdatesEnabled(true);
-    // No events are handled while a file is read, so the change is drawn at
-    // once; but not more often than every 40 ms, and always at 100 %: one
-    // drawing costs as much as reading thousands of entries.
-    if (progresbar->isVisible()) {
-        const auto sada = std::chrono::steady_clock::now();
-        if (procenat >= 100 || sada - progres_nacrtan >= std::chrono::milliseconds(40)) {
-            nacrtaj_progres();
-            progres_nacrtan = sada;
-        }
-    }
+    // No events are handled while a file is read, so the change is drawn
+    // here, when the sink says so.
+    if (progresbar->isVisible() && progres_.crtati(procenat))
+        nacrtaj_progres();
 }
 
 void Teditor::nacrtaj_progres()
@@ -72,7 +60,7 @@ void Teditor::nacrtaj_progres()
 
 void Teditor::pokreni_progres(const std::function<void()>& dok_se_prikazuje)
 {
-    progres_nacrtan = {};  // the first change of this run is drawn
+    progres_.od_pocetka();  // the first change of this run is drawn
     postavi_progres(0);
     progresbar->show();
     text_procenti->show();

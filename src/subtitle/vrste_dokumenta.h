@@ -19,11 +19,16 @@ struct Tvrsta_dokumenta {
     std::string_view ekstenzija;  // ".srt", ".sub"
     std::string_view filter;      // the save dialog's filter
     std::string_view prazan_red;  // the entry line of a new entry
-    lista_pozicija Tkontrole_editora::*pozicije;
+    lista_pozicija Tdokument::*pozicije;
+    // The reader and writer over a document and a progress sink, and the
+    // same over the window's document.
+    void (*ucitaj_dokument)(Tdokument& d, progres& napredak, const std::string& ime_fajla);
+    void (*zapamti_dokument)(Tdokument& d, progres& napredak, const std::string& ime_fajla);
     void (*ucitaj)(const std::string& ime_fajla);
     void (*zapamti)(const std::string& ime_fajla);
 
-    lista_pozicija& lista() const { return kontrole().*pozicije; }
+    lista_pozicija& lista(Tdokument& d) const { return d.*pozicije; }
+    lista_pozicija& lista() const { return lista(kontrole()); }
 
     // The position operations, one for both kinds (srt_pozicija, sub_pozicija, ...).
     std::int32_t pozicija() const;
@@ -33,10 +38,10 @@ struct Tvrsta_dokumenta {
 };
 
 inline constexpr Tvrsta_dokumenta vrste_dokumenta[] = {
-    {"srt", "SRT", ".srt", "SRT|*.srt", srt_prazan_red, &Tkontrole_editora::lista_pozicijasrt, &srt_ucitaj_fajl,
-     &srt_zapamti_fajl},
-    {"sub", "SUB", ".sub", "SUB|*.sub", sub_prazan_red, &Tkontrole_editora::lista_pozicijasub, &sub_ucitaj_fajl,
-     &sub_zapamti_fajl},
+    {"srt", "SRT", ".srt", "SRT|*.srt", srt_prazan_red, &Tdokument::lista_pozicijasrt, &srt_ucitaj_fajl,
+     &srt_zapamti_fajl, &srt_ucitaj_fajl, &srt_zapamti_fajl},
+    {"sub", "SUB", ".sub", "SUB|*.sub", sub_prazan_red, &Tdokument::lista_pozicijasub, &sub_ucitaj_fajl,
+     &sub_zapamti_fajl, &sub_ucitaj_fajl, &sub_zapamti_fajl},
 };
 inline constexpr const Tvrsta_dokumenta& vrsta_srt = vrste_dokumenta[0];
 inline constexpr const Tvrsta_dokumenta& vrsta_sub = vrste_dokumenta[1];

@@ -9,7 +9,8 @@
 #include "platforma/citanje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
@@ -18,37 +19,6 @@
 #include <cstring>
 #include <string>
 #include <vector>
-
-int zaokruzen_procenat(long long deo, long long celo)
-{
-    if (celo <= 0)
-        return 0;
-    if (deo < 0)
-        return -zaokruzen_procenat(-deo, celo);
-    long long sto = deo * 100;
-    long long q = sto / celo, r = sto % celo;
-    if (2 * r > celo || (2 * r == celo && q % 2 != 0))
-        ++q;
-    return static_cast<int>(q);
-}
-
-void procenat_toka::preracunaj(long long deo)
-{
-    procenat_ = zaokruzen_procenat(deo, celo_);
-    od_ = deo;
-    // The percent never falls as deo grows: the first deo with a higher one
-    // is found by halving (celo + 1 when there is none up to celo).
-    long long dole = deo, gore = celo_ + 1;
-    if (gore <= dole) {
-        sledeci_ = dole + 1;
-        return;
-    }
-    while (gore - dole > 1) {
-        const long long m = dole + (gore - dole) / 2;
-        (zaokruzen_procenat(m, celo_) > procenat_ ? gore : dole) = m;
-    }
-    sledeci_ = gore;
-}
 
 namespace {
 // Ends the entry list's batch fill however the reader leaves, so a view of
@@ -126,9 +96,8 @@ void u_memo(tekst_linije& memo, std::string_view red, std::size_t od, const std:
 }
 }  // namespace
 
-void srt_ucitaj_fajl(const std::string& ime_fajla)
+void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_fajla)
 {
-    Tkontrole_editora& k = kontrole();
     ulazni_fajl fajl(ime_fajla);
     const tekst_fajla t = pregledaj_tekst(fajl);
     k.memo_srt1.isprazni();
@@ -138,7 +107,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
     k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
     const long long c0 = buf.ukupno();
-    procenat_toka procenat(c0);
+    napredak.pocni(c0);
     std::string red;                    // the entry line being built; kept across entries
     std::vector<std::uint32_t> duzine;  // lengths of its text lines
     red.reserve(najduza_stavka + 1);
@@ -167,7 +136,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
                 std::string s = srt_u_zapis(deo(v, 0, 12));
                 s += '-';
                 s += srt_u_zapis(deo(v, 17, 12));
-                Tsrt_red vremena = srt_procitaj_red(s);
+                Tsrt_red vremena = srt_procitaj_red(s, k.memo_linija);
                 red.assign(srt_vreme_u_zapis(vremena.pocetak));
                 red += '-';
                 red += srt_vreme_u_zapis(vremena.kraj);
@@ -192,7 +161,7 @@ void srt_ucitaj_fajl(const std::string& ime_fajla)
                 throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
                                     " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
             k.linije.dodaj_pri_punjenju(red);
-            postavi_progres(procenat.za(c0 - buf.ostalo()));
+            napredak.javi(c0 - buf.ostalo());
             if (buf.ostalo() < 3)
                 break;
         }
@@ -240,9 +209,8 @@ void proveri_vreme(std::string_view z)
 // as the next entry's number and time lines, and the file would no longer
 // open. It carries no character, so it is left out; what is written is
 // therefore every non-empty piece of the text between the "|".
-void srt_zapamti_fajl(const std::string& ime_fajla)
+void srt_zapamti_fajl(Tdokument& k, progres& napredak, const std::string& ime_fajla)
 {
-    Tkontrole_editora& k = kontrole();
     const int n = k.linije.broj();
     for (int a = 0; a < n; ++a) {
         std::string_view red = k.linije.pogled(a);
@@ -259,12 +227,12 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
     char* const pocetak = bafer.get();
     char* w = pocetak;
     int a = 1;
-    procenat_toka procenat(n);
+    napredak.pocni(n);
     // The decoded lines of the entry written last stay in memo_srt2 (and in
     // memo_linija), as when every entry went through them.
     auto zapamti_tekst = [&] {
         if (a >= 1 && a <= n)
-            k.memo_srt2.dodeli(*srt_procitaj_red(k.linije.pogled(a - 1)).tekst);
+            k.memo_srt2.dodeli(*srt_procitaj_red(k.linije.pogled(a - 1), k.memo_linija).tekst);
     };
     try {
         for (; a <= n; ++a) {
@@ -295,7 +263,7 @@ void srt_zapamti_fajl(const std::string& ime_fajla)
                 }
                 t = crta + 1;
             }
-            postavi_progres(procenat.za(a));
+            napredak.javi(a);
             if (static_cast<std::size_t>(w - pocetak) >= komad) {
                 fajl.pisi(std::string_view(pocetak, static_cast<std::size_t>(w - pocetak)));
                 w = pocetak;

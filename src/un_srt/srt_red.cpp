@@ -2,13 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The encoded SRT entry line: start and end in compact form, each followed
 // by "-", then the text lines joined with "|".
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
-Tsrt_red srt_procitaj_red(std::string_view red)
+Tsrt_red srt_procitaj_red(std::string_view red, tekst_linije& memo)
 {
-    tekst_linije& memo = kontrole().memo_linija;
     memo.isprazni();
     Tsrt_red r;
     r.pocetak = srt_zapis_u_vreme(deo(red, 0, 9));
@@ -54,37 +53,37 @@ void srt_napisi_red_u(const Tsrt_red& red, std::string& s)
     dodaj_tekst_unosa(s, red.tekst);
 }
 
-Tsrt_vreme srt_pocetak_reda(std::string_view red)
+Tsrt_vreme srt_pocetak_reda(std::string_view red, tekst_linije& memo)
 {
-    return srt_procitaj_red(red).pocetak;
+    return srt_procitaj_red(red, memo).pocetak;
 }
 
-Tsrt_vreme srt_kraj_reda(std::string_view red)
+Tsrt_vreme srt_kraj_reda(std::string_view red, tekst_linije& memo)
 {
-    return srt_procitaj_red(red).kraj;
+    return srt_procitaj_red(red, memo).kraj;
 }
 
-std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t)
+std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t, tekst_linije& memo)
 {
-    Tsrt_red r = srt_procitaj_red(red);
+    Tsrt_red r = srt_procitaj_red(red, memo);
     r.pocetak = t;
     return srt_napisi_red(r);
 }
 
-std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t)
+std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t, tekst_linije& memo)
 {
-    Tsrt_red r = srt_procitaj_red(red);
+    Tsrt_red r = srt_procitaj_red(red, memo);
     r.kraj = t;
     return srt_napisi_red(r);
 }
 
-// Lines handed in from memo_linija itself (another entry's text just read)
-// survive the decode as a copy.
-std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije)
+// Lines handed in from the scratch list itself (another entry's text just
+// read) survive the decode as a copy.
+std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije, tekst_linije& memo)
 {
     tekst_linije kopija;
-    const tekst_linije& nove = van_memo_linije(linije, kopija);
-    Tsrt_red r = srt_procitaj_red(red);
+    const tekst_linije& nove = van_memo_linije(linije, memo, kopija);
+    Tsrt_red r = srt_procitaj_red(red, memo);
     r.tekst = &nove;
     return srt_napisi_red(r);
 }

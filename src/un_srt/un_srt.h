@@ -2,9 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SRT format: time values, encoded entry lines, the file reader and
 // writer, entry editing, and the SRT twins of the position operations.
+//
+// Each operation takes what it works on: a decode the scratch list it fills,
+// the rest the document. The forms without one work on the window's
+// document, kontrole(), and stay for the window and its tests
+// (srt_kontrole.cpp).
 #pragma once
 
+#include "platforma/dokument.h"
 #include "platforma/liste.h"
+#include "platforma/progres.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +47,8 @@ std::int32_t srt_zapis_u_ms(std::string_view zapis);
 
 // ---- entry lines -----------------------------------------------------------
 // A decoded entry. `tekst` refers to a line list it does not own: after a
-// decode it is memo_linija, refilled by the next decode of either kind.
+// decode it is the scratch list handed in (memo_linija), refilled by the
+// next decode of either kind.
 struct Tsrt_red {
     const tekst_linije* tekst = nullptr;
     Tsrt_vreme pocetak;
@@ -49,52 +57,44 @@ struct Tsrt_red {
 
 inline constexpr std::string_view srt_prazan_red = "000000000-000000000-";
 
+Tsrt_red srt_procitaj_red(std::string_view red, tekst_linije& memo);
 Tsrt_red srt_procitaj_red(std::string_view red);
 std::string srt_napisi_red(const Tsrt_red& red);
 // The same into a string the caller keeps, so that a loop of a million
 // entries allocates nothing per entry. On a refusal `izlaz` is unchanged.
 void srt_napisi_red_u(const Tsrt_red& red, std::string& izlaz);
+Tsrt_vreme srt_pocetak_reda(std::string_view red, tekst_linije& memo);
+Tsrt_vreme srt_kraj_reda(std::string_view red, tekst_linije& memo);
+std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t, tekst_linije& memo);
+std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t, tekst_linije& memo);
+std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije, tekst_linije& memo);
 Tsrt_vreme srt_pocetak_reda(std::string_view red);
 Tsrt_vreme srt_kraj_reda(std::string_view red);
 std::string srt_zameni_pocetak(std::string_view red, Tsrt_vreme t);
 std::string srt_zameni_kraj(std::string_view red, Tsrt_vreme t);
 std::string srt_zameni_tekst(std::string_view red, const tekst_linije& linije);
 
-// ---- positions -------------------------------------------------------------
+// ---- positions (the window's document) -------------------------------------
 std::int32_t srt_pozicija();
 std::int32_t srt_memorija();
 void srt_ubaci_red();
 void srt_izbrisi_red();
 
 // ---- files -----------------------------------------------------------------
+// The reader fills the entry list and the SRT position list, the writer
+// reads the entry list; both report each entry to `napredak`.
+void srt_ucitaj_fajl(Tdokument& d, progres& napredak, const std::string& ime_fajla);
+void srt_zapamti_fajl(Tdokument& d, progres& napredak, const std::string& ime_fajla);
 void srt_ucitaj_fajl(const std::string& ime_fajla);
 void srt_zapamti_fajl(const std::string& ime_fajla);
-// deo/celo as a whole percent, rounded to the nearest, halves to even
-// (integer arithmetic: 23 of 40 gives 58). 0 when celo is not positive.
-int zaokruzen_procenat(long long deo, long long celo);
-
-// zaokruzen_procenat(deo, celo) for a deo that never falls, as a reader
-// reports it once per entry: the division runs only where the percent
-// changes, about a hundred times however many entries there are.
-class procenat_toka {
-public:
-    explicit procenat_toka(long long celo) : celo_(celo) {}
-    int za(long long deo)
-    {
-        if (deo >= sledeci_ || deo < od_)
-            preracunaj(deo);
-        return procenat_;
-    }
-
-private:
-    void preracunaj(long long deo);
-    long long celo_;
-    long long od_ = 0;  // the percent is procenat_ for every deo in [od_, sledeci_)
-    long long sledeci_ = 0;
-    int procenat_ = 0;
-};
 
 // ---- entry editing ---------------------------------------------------------
+Tsrt_vreme srt_pocetno_vreme(Tdokument& d, std::int32_t k);
+Tsrt_vreme srt_krajnje_vreme(Tdokument& d, std::int32_t k);
+const tekst_linije& srt_tekst(Tdokument& d, std::int32_t k);
+void srt_postavi_pocetak(Tdokument& d, std::int32_t k, Tsrt_vreme t);
+void srt_postavi_kraj(Tdokument& d, std::int32_t k, Tsrt_vreme t);
+void srt_postavi_tekst(Tdokument& d, std::int32_t k, const tekst_linije& linije);
 Tsrt_vreme srt_pocetno_vreme(std::int32_t k);
 Tsrt_vreme srt_krajnje_vreme(std::int32_t k);
 const tekst_linije& srt_tekst(std::int32_t k);
@@ -102,5 +102,5 @@ void srt_postavi_pocetak(std::int32_t k, Tsrt_vreme t);
 void srt_postavi_kraj(std::int32_t k, Tsrt_vreme t);
 void srt_postavi_tekst(std::int32_t k, const tekst_linije& linije);
 
-// Display operations (un_srt_prikaz.cpp, linked with the window only):
+// Display operations (the window's prikaz_srt.cpp):
 // srt_prikazi_vremena, srt_prikazi_tekst, srt_prikazi_poziciju.

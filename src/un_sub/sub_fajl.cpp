@@ -3,7 +3,6 @@
 // SUB files: one entry line per file line, taken and written as they are.
 #include "platforma/citanje.h"
 #include "platforma/fajl.h"
-#include "subtitle/kontrole.h"
 #include "un_sub/un_sub.h"
 
 #include <cstring>
@@ -12,19 +11,18 @@
 // The file's lines become the entry lines unchanged (no decoding, no
 // character set conversion); a line too long for the entry list, or a file
 // that is no 8-bit text, refuses the whole file before the list changes.
-void sub_ucitaj_fajl(const std::string& ime_fajla)
+void sub_ucitaj_fajl(Tdokument& d, progres&, const std::string& ime_fajla)
 {
-    Tkontrole_editora& k = kontrole();
-    k.linije.ucitaj_bajtove(procitaj_tekst(ime_fajla));
-    k.lista_pozicijasub.dodaj_brojeve(1, k.linije.broj());
+    d.linije.ucitaj_bajtove(procitaj_tekst(ime_fajla));
+    d.lista_pozicijasub.dodaj_brojeve(1, d.linije.broj());
 }
 
 // Every entry line followed by CR LF, gathered a megabyte at a time, so the
 // file is written in few big steps. It is replaced only once all of it is
 // written, so a failed save leaves the old file as it was.
-void sub_zapamti_fajl(const std::string& ime_fajla)
+void sub_zapamti_fajl(Tdokument& d, progres&, const std::string& ime_fajla)
 {
-    const lista_linija& linije = kontrole().linije;
+    const lista_linija& linije = d.linije;
     izlazni_fajl fajl(ime_fajla);
     constexpr std::size_t komad = std::size_t{1} << 20;
     const auto bafer = std::make_unique<char[]>(komad + najduza_stavka + 2);

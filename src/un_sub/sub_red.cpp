@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SUB entry lines: "{start}{end}" followed by the text lines joined by "|".
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 
@@ -62,9 +62,8 @@ Tsub_frejmovi sub_procitaj_frejmove(std::string_view red)
     return f;
 }
 
-Tsub_red sub_procitaj_red(std::string_view red)
+Tsub_red sub_procitaj_red(std::string_view red, tekst_linije& memo)
 {
-    tekst_linije& memo = kontrole().memo_linija;
     memo.isprazni();
     Tsub_red r;
     Tsub_frejmovi f = sub_procitaj_frejmove(red);
@@ -113,36 +112,36 @@ void sub_napisi_red_u(const Tsub_red& red, std::string& s)
     dodaj_tekst_unosa(s, red.tekst);
 }
 
-std::int32_t sub_pocetak_reda(std::string_view red)
+std::int32_t sub_pocetak_reda(std::string_view red, tekst_linije& memo)
 {
-    return sub_procitaj_red(red).pocetak;
+    return sub_procitaj_red(red, memo).pocetak;
 }
 
-std::int32_t sub_kraj_reda(std::string_view red)
+std::int32_t sub_kraj_reda(std::string_view red, tekst_linije& memo)
 {
-    return sub_procitaj_red(red).kraj;
+    return sub_procitaj_red(red, memo).kraj;
 }
 
-std::string sub_zameni_pocetak(std::string_view red, std::int32_t frejm)
+std::string sub_zameni_pocetak(std::string_view red, std::int32_t frejm, tekst_linije& memo)
 {
-    Tsub_red r = sub_procitaj_red(red);
+    Tsub_red r = sub_procitaj_red(red, memo);
     r.pocetak = frejm;
     return sub_napisi_red(r);
 }
 
-std::string sub_zameni_kraj(std::string_view red, std::int32_t frejm)
+std::string sub_zameni_kraj(std::string_view red, std::int32_t frejm, tekst_linije& memo)
 {
-    Tsub_red r = sub_procitaj_red(red);
+    Tsub_red r = sub_procitaj_red(red, memo);
     r.kraj = frejm;
     return sub_napisi_red(r);
 }
 
-std::string sub_zameni_tekst(std::string_view red, const tekst_linije& linije)
+std::string sub_zameni_tekst(std::string_view red, const tekst_linije& linije, tekst_linije& memo)
 {
-    // New lines that live in memo_linija survive the decode as a copy.
+    // New lines that live in the scratch list survive the decode as a copy.
     tekst_linije kopija;
-    const tekst_linije& nove = van_memo_linije(linije, kopija);
-    Tsub_red r = sub_procitaj_red(red);
+    const tekst_linije& nove = van_memo_linije(linije, memo, kopija);
+    Tsub_red r = sub_procitaj_red(red, memo);
     r.tekst = &nove;
     return sub_napisi_red(r);
 }

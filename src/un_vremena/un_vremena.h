@@ -7,8 +7,14 @@
 // integers and rounded to the nearest, halves away from zero. Each tool makes
 // one pass over the entry list, builds the new lines aside and puts them in
 // at the end, so a failure leaves the document exactly as it was.
+//
+// Each tool takes the document it works on and the sink its progress goes
+// to; the forms without them work on the window's document, kontrole(), and
+// stay for the window and its tests (vremena_kontrole.cpp).
 #pragma once
 
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "un_srt/un_srt.h"
 
 #include <cstdint>
@@ -64,18 +70,30 @@ std::string srt_ms_u_tekst(std::int64_t ms);          // HH:MM:SS,mmm
 std::string srt_pomak_u_tekst(std::int64_t ms);       // -HH:MM:SS,mmm when negative
 std::string broj_frejmova_u_tekst(Tbroj_frejmova r);  // "23.976", "25", "12.5"
 
-// ---- the tools over the open document --------------------------------------
+// ---- the tools over a document ---------------------------------------------
 // Entries od_pozicije..N move by the offset (milliseconds or frames).
-Tishod_vremena srt_pomeri_vremena(std::int64_t pomak_ms, std::int32_t od_pozicije);
-Tishod_vremena sub_pomeri_vremena(std::int64_t pomak_frejmova, std::int32_t od_pozicije);
+Tishod_vremena srt_pomeri_vremena(Tdokument& d, progres& napredak, std::int64_t pomak_ms, std::int32_t od_pozicije);
+Tishod_vremena sub_pomeri_vremena(Tdokument& d, progres& napredak, std::int64_t pomak_frejmova,
+                                  std::int32_t od_pozicije);
 // Every time t becomes A2 + (t - A) * (B2 - A2) / (B - A), A and B being the
 // starts of entries i and j, A2 and B2 the starts wanted for them.
-Tishod_vremena srt_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
-Tishod_vremena sub_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
+Tishod_vremena srt_sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std::int64_t novo_i, std::int32_t j,
+                               std::int64_t novo_j);
+Tishod_vremena sub_sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std::int64_t novo_i, std::int32_t j,
+                               std::int64_t novo_j);
 // Every frame f becomes f * r2 / r1: each entry stays at the same time.
-Tishod_vremena sub_promeni_broj_frejmova(Tbroj_frejmova r1, Tbroj_frejmova r2);
+Tishod_vremena sub_promeni_broj_frejmova(Tdokument& d, progres& napredak, Tbroj_frejmova r1, Tbroj_frejmova r2);
 // The document becomes one of the other kind: the entry list holds the
 // other kind's lines, that kind's position list is numbered 1..N with the
 // same position current, and this kind's list keeps only its blank item.
+Tishod_vremena srt_u_sub(Tdokument& d, progres& napredak, Tbroj_frejmova r);
+Tishod_vremena sub_u_srt(Tdokument& d, progres& napredak, Tbroj_frejmova r);
+
+// ---- the same over the window's document -----------------------------------
+Tishod_vremena srt_pomeri_vremena(std::int64_t pomak_ms, std::int32_t od_pozicije);
+Tishod_vremena sub_pomeri_vremena(std::int64_t pomak_frejmova, std::int32_t od_pozicije);
+Tishod_vremena srt_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
+Tishod_vremena sub_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j);
+Tishod_vremena sub_promeni_broj_frejmova(Tbroj_frejmova r1, Tbroj_frejmova r2);
 Tishod_vremena srt_u_sub(Tbroj_frejmova r);
 Tishod_vremena sub_u_srt(Tbroj_frejmova r);

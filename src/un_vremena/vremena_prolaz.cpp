@@ -16,7 +16,8 @@
 // over as the entry's text, at 0.
 #include "platforma/greske.h"
 #include "platforma/skladiste.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
@@ -102,25 +103,6 @@ std::int64_t u_granicama(i128 t, bool& zadrzan)
     return static_cast<std::int64_t>(t);
 }
 
-// The progress display follows a pass as a whole percent, told only when
-// the percent changes, so a million entries cost a hundred updates.
-class progres {
-public:
-    explicit progres(long long n) : n_(n) {}
-    void posle(long long i)
-    {
-        if ((i & 1023) != 0 && i != n_)
-            return;
-        int p = zaokruzen_procenat(i, n_);
-        if (p != poslednji_)
-            postavi_progres(poslednji_ = p);
-    }
-
-private:
-    long long n_;
-    int poslednji_ = -1;
-};
-
 // The entry is named, so the user can find and shorten it.
 greska_duzine predugacak(int pozicija)
 {
@@ -164,14 +146,15 @@ std::string_view preneti_tekst(std::string_view tekst)
 // entry whose times stay keeps its line; a conversion writes every line anew
 // and carries its text lines over.
 template <class Iz, class U = Iz, class F>
-Tishod_vremena prepisi(int od, F novo)
+Tishod_vremena prepisi(lista_linija& l, progres& napredak, int od, F novo)
 {
     constexpr bool pretvara = !std::is_same_v<Iz, U>;
-    lista_linija& l = kontrole().linije;
     const int n = l.broj();
     skladiste_linija nove = novo_skladiste(l);
     Tishod_vremena ishod;
-    progres pr(n);
+    // A whole percent, told only when it changes; looked at every 1024
+    // entries and at the end.
+    napredak.pocni(n);
     std::string red;
     for (int i = 0; i < n; ++i) {
         std::string_view linija = l.pogled(i);
@@ -191,7 +174,8 @@ Tishod_vremena prepisi(int od, F novo)
                     linija = red;
                 }
                 nove.dodaj(linija);
-                pr.posle(i + 1);
+                if (((i + 1) & 1023) == 0 || i + 1 == n)
+                    napredak.javi_promenu(i + 1);
                 continue;
             }
             bool zadrzan = false;
@@ -210,27 +194,28 @@ Tishod_vremena prepisi(int od, F novo)
             }
         }
         nove.dodaj(linija);
-        pr.posle(i + 1);
+        if (((i + 1) & 1023) == 0 || i + 1 == n)
+            napredak.javi_promenu(i + 1);
     }
     l.zameni_sve(std::move(nove));
     return ishod;
 }
 
 template <class V>
-Tishod_vremena pomeri(std::int64_t pomak, std::int32_t od_pozicije)
+Tishod_vremena pomeri(Tdokument& d, progres& napredak, std::int64_t pomak, std::int32_t od_pozicije)
 {
-    const int n = broj_redova();
+    const int n = d.linije.broj();
     if (!(n == 0 && od_pozicije == 1))
         proveri_poziciju(od_pozicije, n);
-    return prepisi<V>(od_pozicije - 1, [pomak](std::int64_t t) { return i128{t} + pomak; });
+    return prepisi<V>(d.linije, napredak, od_pozicije - 1, [pomak](std::int64_t t) { return i128{t} + pomak; });
 }
 
 template <class V>
-std::int64_t pocetak_unosa(std::int32_t k)
+std::int64_t pocetak_unosa(const lista_linija& l, std::int32_t k)
 {
     std::int64_t a, b;
     std::size_t t;
-    if (!V::citaj(kontrole().linije.pogled(k - 1), a, b, t))
+    if (!V::citaj(l.pogled(k - 1), a, b, t))
         throw greska("Unos " + std::to_string(k) + " nema vremena u obliku {pocetak}{kraj}: po njemu se ne moze " +
                      "sinhronizovati");
     return a;
@@ -240,14 +225,15 @@ std::int64_t pocetak_unosa(std::int32_t k)
 // points is the one correction for the whole film. The new starts must keep
 // the order of the old ones, so no entry turns round and none collapses.
 template <class V>
-Tishod_vremena sinhronizuj(std::int32_t i, std::int64_t a2, std::int32_t j, std::int64_t b2)
+Tishod_vremena sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std::int64_t a2, std::int32_t j,
+                           std::int64_t b2)
 {
-    const int n = broj_redova();
+    const int n = d.linije.broj();
     proveri_poziciju(i, n);
     proveri_poziciju(j, n);
     if (i == j)
         throw greska("Za sinhronizaciju su potrebna dva razlicita unosa");
-    const std::int64_t a = pocetak_unosa<V>(i), b = pocetak_unosa<V>(j);
+    const std::int64_t a = pocetak_unosa<V>(d.linije, i), b = pocetak_unosa<V>(d.linije, j);
     if (a == b)
         throw greska("Unosi " + std::to_string(i) + " i " + std::to_string(j) +
                      " pocinju u isto vreme: po njima se ne moze sinhronizovati");
@@ -255,7 +241,7 @@ Tishod_vremena sinhronizuj(std::int32_t i, std::int64_t a2, std::int32_t j, std:
         throw greska("Nova vremena moraju biti u istom redosledu kao stara: unos " + std::to_string(a < b ? i : j) +
                      " pocinje pre unosa " + std::to_string(a < b ? j : i) + ", pa mu i novo vreme mora biti ranije");
     const i128 imenilac = i128{b} - a, nagib = i128{b2} - a2;
-    return prepisi<V>(0, [=](std::int64_t t) {
+    return prepisi<V>(d.linije, napredak, 0, [=](std::int64_t t) {
         return zaokruzen_kolicnik(i128{a2} * imenilac + (i128{t} - a) * nagib, imenilac);
     });
 }
@@ -274,53 +260,55 @@ void prenesi_pozicije(lista_pozicija& stara, lista_pozicija& nova, int n)
 }
 }  // namespace
 
-Tishod_vremena srt_pomeri_vremena(std::int64_t pomak_ms, std::int32_t od_pozicije)
+Tishod_vremena srt_pomeri_vremena(Tdokument& d, progres& napredak, std::int64_t pomak_ms, std::int32_t od_pozicije)
 {
-    return pomeri<srt_vremena>(pomak_ms, od_pozicije);
+    return pomeri<srt_vremena>(d, napredak, pomak_ms, od_pozicije);
 }
 
-Tishod_vremena sub_pomeri_vremena(std::int64_t pomak_frejmova, std::int32_t od_pozicije)
+Tishod_vremena sub_pomeri_vremena(Tdokument& d, progres& napredak, std::int64_t pomak_frejmova,
+                                  std::int32_t od_pozicije)
 {
-    return pomeri<sub_vremena>(pomak_frejmova, od_pozicije);
+    return pomeri<sub_vremena>(d, napredak, pomak_frejmova, od_pozicije);
 }
 
-Tishod_vremena srt_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j)
+Tishod_vremena srt_sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std::int64_t novo_i, std::int32_t j,
+                               std::int64_t novo_j)
 {
-    return sinhronizuj<srt_vremena>(i, novo_i, j, novo_j);
+    return sinhronizuj<srt_vremena>(d, napredak, i, novo_i, j, novo_j);
 }
 
-Tishod_vremena sub_sinhronizuj(std::int32_t i, std::int64_t novo_i, std::int32_t j, std::int64_t novo_j)
+Tishod_vremena sub_sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std::int64_t novo_i, std::int32_t j,
+                               std::int64_t novo_j)
 {
-    return sinhronizuj<sub_vremena>(i, novo_i, j, novo_j);
+    return sinhronizuj<sub_vremena>(d, napredak, i, novo_i, j, novo_j);
 }
 
-Tishod_vremena sub_promeni_broj_frejmova(Tbroj_frejmova r1, Tbroj_frejmova r2)
+Tishod_vremena sub_promeni_broj_frejmova(Tdokument& d, progres& napredak, Tbroj_frejmova r1, Tbroj_frejmova r2)
 {
     // f * (p2/q2) / (p1/q1)
     const i128 brojilac = i128{r2.brojilac} * r1.imenilac, imenilac = i128{r2.imenilac} * r1.brojilac;
-    return prepisi<sub_vremena>(0, [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
+    return prepisi<sub_vremena>(d.linije, napredak, 0,
+                                [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
 }
 
 // frame = ms * r / 1000
-Tishod_vremena srt_u_sub(Tbroj_frejmova r)
+Tishod_vremena srt_u_sub(Tdokument& d, progres& napredak, Tbroj_frejmova r)
 {
     const i128 brojilac = r.brojilac, imenilac = i128{r.imenilac} * 1000;
-    Tkontrole_editora& k = kontrole();
-    Tishod_vremena ishod = prepisi<srt_vremena, sub_vremena>(0, [=](std::int64_t ms) {
+    Tishod_vremena ishod = prepisi<srt_vremena, sub_vremena>(d.linije, napredak, 0, [=](std::int64_t ms) {
         return zaokruzen_kolicnik(ms * brojilac, imenilac);
     });
-    prenesi_pozicije(k.lista_pozicijasrt, k.lista_pozicijasub, broj_redova());
+    prenesi_pozicije(d.lista_pozicijasrt, d.lista_pozicijasub, d.linije.broj());
     return ishod;
 }
 
 // ms = frame * 1000 / r
-Tishod_vremena sub_u_srt(Tbroj_frejmova r)
+Tishod_vremena sub_u_srt(Tdokument& d, progres& napredak, Tbroj_frejmova r)
 {
     const i128 brojilac = i128{r.imenilac} * 1000, imenilac = r.brojilac;
-    Tkontrole_editora& k = kontrole();
-    Tishod_vremena ishod = prepisi<sub_vremena, srt_vremena>(0, [=](std::int64_t f) {
+    Tishod_vremena ishod = prepisi<sub_vremena, srt_vremena>(d.linije, napredak, 0, [=](std::int64_t f) {
         return zaokruzen_kolicnik(f * brojilac, imenilac);
     });
-    prenesi_pozicije(k.lista_pozicijasub, k.lista_pozicijasrt, broj_redova());
+    prenesi_pozicije(d.lista_pozicijasub, d.lista_pozicijasrt, d.linije.broj());
     return ishod;
 }

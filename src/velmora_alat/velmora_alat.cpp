@@ -12,7 +12,8 @@
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "platforma/dokument.h"
+#include "platforma/progres.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
@@ -133,27 +134,34 @@ int izvrsi(std::vector<std::string> a)
     const Tvrsta_dokumenta& vrsta_izlaza = vrsta(izlaz);
     const bool srt = &vrsta_ulaza == &vrsta_srt;
 
+    // The tool's own document; its progress goes nowhere.
+    Tdokument d;
+    progres napredak;
     // Every value is checked before any file is read.
     std::function<Tishod_vremena()> alat;
     if (komanda == "pomeri") {
         const std::int64_t pomak = srt ? vrednost(procitaj_srt_pomak, a[3]) : vrednost(procitaj_sub_pomak, a[3]);
         const std::int32_t k = od_k ? vrednost(procitaj_poziciju, *od_k) : 1;
-        alat = [=] { return srt ? srt_pomeri_vremena(pomak, k) : sub_pomeri_vremena(pomak, k); };
+        alat = [=, &d, &napredak] {
+            return srt ? srt_pomeri_vremena(d, napredak, pomak, k) : sub_pomeri_vremena(d, napredak, pomak, k);
+        };
     } else if (komanda == "sinhronizuj") {
         auto vreme_unosa = [&](const std::string& t) {
             return srt ? vrednost(procitaj_srt_vreme, t) : vrednost(procitaj_frejm, t);
         };
         const std::int32_t i = vrednost(procitaj_poziciju, a[3]), j = vrednost(procitaj_poziciju, a[5]);
         const std::int64_t vi = vreme_unosa(a[4]), vj = vreme_unosa(a[6]);
-        alat = [=] { return srt ? srt_sinhronizuj(i, vi, j, vj) : sub_sinhronizuj(i, vi, j, vj); };
+        alat = [=, &d, &napredak] {
+            return srt ? srt_sinhronizuj(d, napredak, i, vi, j, vj) : sub_sinhronizuj(d, napredak, i, vi, j, vj);
+        };
     } else if (komanda == "fps") {
         if (srt)
             throw losi_argumenti{"fps menja broj frejmova SUB fajla; SRT vremena ne zavise od njega"};
         const Tbroj_frejmova r1 = vrednost(procitaj_broj_frejmova, a[3]), r2 = vrednost(procitaj_broj_frejmova, a[4]);
-        alat = [=] { return sub_promeni_broj_frejmova(r1, r2); };
+        alat = [=, &d, &napredak] { return sub_promeni_broj_frejmova(d, napredak, r1, r2); };
     } else {
         const Tbroj_frejmova r = vrednost(procitaj_broj_frejmova, a[3]);
-        alat = [=] { return srt ? srt_u_sub(r) : sub_u_srt(r); };
+        alat = [=, &d, &napredak] { return srt ? srt_u_sub(d, napredak, r) : sub_u_srt(d, napredak, r); };
     }
     const bool druga_vrsta = komanda == "pretvori";
     const bool trazi_srt = srt != druga_vrsta;
@@ -161,15 +169,14 @@ int izvrsi(std::vector<std::string> a)
         throw losi_argumenti{std::string("IZLAZ mora imati ekstenziju ") + (trazi_srt ? ".srt" : ".sub")};
 
     double t0 = sada();
-    obrisi_liste();
-    vrsta_ulaza.ucitaj(ulaz);
+    vrsta_ulaza.ucitaj_dokument(d, napredak, ulaz);
     double t1 = sada();
     const Tishod_vremena ishod = alat();
     double t2 = sada();
-    vrsta_izlaza.zapamti(izlaz);
+    vrsta_izlaza.zapamti_dokument(d, napredak, izlaz);
     double t3 = sada();
 
-    std::string izvestaj = "unosa: " + std::to_string(broj_redova()) +
+    std::string izvestaj = "unosa: " + std::to_string(d.linije.broj()) +
                            "\npromenjeno: " + std::to_string(ishod.promenjeno) +
                            "\nzadrzano na granici: " + std::to_string(ishod.zadrzano) + "\n";
     if (ishod.preskoceno > 0)

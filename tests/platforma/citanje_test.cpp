@@ -7,7 +7,7 @@
 #include "platforma/liste.h"
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
 
@@ -61,7 +61,7 @@ void uporedi_sa_listom(const std::string& ime, const std::string& bajtovi)
         ASSERT_EQ(procitano[i], ocekivano[i]) << "linija " << i;
 }
 
-class Citanje : public DokumentTest {
+class Citanje : public SopstveniDokument {
 protected:
     privremeni_folder folder;
 };

@@ -71,8 +71,8 @@ TEST(PisanjeFajla, PrekinutoPisanjeOstavljaStariFajl)
 namespace {
 
 // A name is taken byte for byte or not at all: bytes that are no valid
-// UTF-8 are read and written as they are (a save there replaces that very
-// file), and any name with a NUL in it is refused.
+// UTF-8 are read and written as they are (the window refuses such a name
+// where it takes one from Qt), and any name with a NUL in it is refused.
 TEST(ImeFajla, BajtoviImenaSeNeMenjaju)
 {
     privremeni_folder f;

@@ -429,6 +429,24 @@ TEST_F(Dokument, NeuspeloPamcenjeOstavljaProzorUpotrebljivIBezPotvrde)
     EXPECT_EQ(kontrole().linije.broj(), 3);
 }
 
+// A name from the save dialog that Qt cannot carry as it is (bytes that
+// are no UTF-8) is refused: the confirmation would name another file than
+// the one written. The file under those bytes stays as it was.
+TEST_F(Dokument, PamcenjePodImenomKojeQtNeNosiSeOdbija)
+{
+    otvori(fajl("a.srt", tri_srt));
+    const std::string ime = folder() + "/\xE8\x9A.srt";
+    zapisi_bajtove(ime, "staro");
+    zapamti(ime);
+    ASSERT_EQ(poruke.size(), 1u);
+    EXPECT_TRUE(poruke[0].greska);
+    EXPECT_EQ(poruke[0].tekst, "Cannot create file " + ime + ".");
+    EXPECT_EQ(procitaj_bajtove(ime), "staro");
+    EXPECT_TRUE(e->grupa_editorsrt->isVisible());
+    EXPECT_TRUE(e->progresbar->isHidden());
+    EXPECT_EQ(kontrole().linije.broj(), 3);
+}
+
 TEST_F(Dokument, NapredakPrikazujeProcenat)
 {
     e->postavi_progres(37);

@@ -7,7 +7,7 @@
 // failures and scratch lists.
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
@@ -38,11 +38,11 @@ void PrintTo(const ishod& i, std::ostream* os)
         << i.bajtovi.size() << " bajtova";
 }
 
-class ModelSrt : public DokumentTest {
+class ModelSrt : public SopstveniDokument {
 protected:
     void SetUp() override
     {
-        DokumentTest::SetUp();
+        SopstveniDokument::SetUp();
         postavi_uslugu_progresa([this](int p) { procenti_.push_back(p); });
     }
 
@@ -52,7 +52,7 @@ protected:
     {
         resetuj_dokument();
         postavi_uslugu_progresa([this](int p) { procenti_.push_back(p); });
-        Tkontrole_editora& k = kontrole();
+        Tdokument& k = d;
         napuni_dokument(k.lista_pozicijasrt, unosi);
         if (unosi.empty())
             obrisi_liste();
@@ -73,7 +73,7 @@ protected:
 
     ishod stanje(const std::string& poruka, const std::string& izlaz = "")
     {
-        Tkontrole_editora& k = kontrole();
+        Tdokument& k = d;
         ishod i;
         i.unosi = stavke(k.linije);
         i.oznake = stavke(k.lista_pozicijasrt);
@@ -94,9 +94,8 @@ protected:
 // ---- the models ------------------------------------------------------------
 
 // The reader's steps over memo_srt1 holding the whole file.
-void model_citanja(const std::string& ime)
+void model_citanja(Tdokument& k, progres& napredak, const std::string& ime)
 {
-    Tkontrole_editora& k = kontrole();
     tekst_linije& buf = k.memo_srt1;
     tekst_linije& tekst = k.memo_srt2;
     std::string bajtovi = procitaj_bajtove(ime);
@@ -121,7 +120,7 @@ void model_citanja(const std::string& ime)
         buf.obrisi(0);
         std::string t(buf.pogled(0));
         std::string s = srt_u_zapis(deo(t, 0, 12)) + "-" + srt_u_zapis(deo(t, 17, 12));
-        Tsrt_red vremena = srt_procitaj_red(s);
+        Tsrt_red vremena = srt_procitaj_red(s, k.memo_linija);
         buf.obrisi(0);
         while (!buf.pogled(0).empty() && buf.broj() > 1) {
             tekst.dodaj(buf.pogled(0));
@@ -137,7 +136,7 @@ void model_citanja(const std::string& ime)
                                 " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
         }
         k.linije.dodaj(red);
-        postavi_progres(zaokruzen_procenat(c0 - buf.broj(), c0));
+        napredak.postavi(zaokruzen_procenat(c0 - buf.broj(), c0));
         if (buf.broj() < 3)
             break;
     }
@@ -147,9 +146,8 @@ void model_citanja(const std::string& ime)
 // The writer's steps: every entry decoded, its text copied into memo_srt2,
 // the file built line by line in memo_srt1 (without empty text lines, which
 // would end the entry in the file).
-void model_pisanja(const std::string& ime)
+void model_pisanja(Tdokument& k, progres& napredak, const std::string& ime)
 {
-    Tkontrole_editora& k = kontrole();
     tekst_linije& buf = k.memo_srt1;
     const int n = k.linije.broj();
     for (int a = 1; a <= n; ++a) {
@@ -160,7 +158,7 @@ void model_pisanja(const std::string& ime)
     std::string sve;
     for (int a = 1; a <= n; ++a) {
         buf.dodaj(u_tekst(a));
-        Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1));
+        Tsrt_red r = srt_procitaj_red(k.linije.pogled(a - 1), k.memo_linija);
         buf.dodaj(srt_dan_u_tekst(r.pocetak.vreme) + "," + u_tekst_nule(r.pocetak.milisekunde, 3) + " --> " +
                   srt_dan_u_tekst(r.kraj.vreme) + "," + u_tekst_nule(r.kraj.milisekunde, 3));
         k.memo_srt2.dodeli(*r.tekst);
@@ -168,7 +166,7 @@ void model_pisanja(const std::string& ime)
             if (!k.memo_srt2.pogled(i).empty())
                 buf.dodaj(k.memo_srt2.pogled(i));
         buf.dodaj("");
-        postavi_progres(zaokruzen_procenat(a, n));
+        napredak.postavi(zaokruzen_procenat(a, n));
     }
     buf.obrisi(buf.broj() - 1);
     sve = buf.tekst();
@@ -257,7 +255,7 @@ TEST_F(ModelSrt, CitanjeKaoKrozBafere)
         const std::string ime = folder.fajl("ulaz" + std::to_string(i) + ".srt");
         const std::string bajtovi = nasumican_srt(g);
         zapisi_bajtove(ime, bajtovi);
-        const ishod ocekivano = posle([&] { model_citanja(ime); });
+        const ishod ocekivano = posle([&] { model_citanja(d, napredak, ime); });
         ASSERT_EQ(posle([&] { srt_ucitaj_fajl(ime); }), ocekivano) << i << ": " << testing::PrintToString(bajtovi);
         std::remove(ime.c_str());
     }
@@ -288,7 +286,7 @@ TEST_F(ModelSrt, CitanjeVelikihFajlova)
     fajlovi.push_back("1\n00:00:01,000 --> 00:00:02,000\nA\n\n" + std::string(komad * 2, '5') + "\r");
     for (const std::string& bajtovi : fajlovi) {
         zapisi_bajtove(ime, bajtovi);
-        const ishod ocekivano = posle([&] { model_citanja(ime); });
+        const ishod ocekivano = posle([&] { model_citanja(d, napredak, ime); });
         ASSERT_EQ(posle([&] { srt_ucitaj_fajl(ime); }), ocekivano) << bajtovi.size();
     }
 }
@@ -326,7 +324,7 @@ TEST_F(ModelSrt, PisanjeKaoKrozBafere)
             unosi[u] = nasumican_unos(g, u == los);
         zapisi_bajtove(model, "staro");
         zapisi_bajtove(pravi, "staro");
-        const ishod ocekivano = posle([&] { model_pisanja(model); }, unosi, model);
+        const ishod ocekivano = posle([&] { model_pisanja(d, napredak, model); }, unosi, model);
         ASSERT_EQ(posle([&] { srt_zapamti_fajl(pravi); }, unosi, pravi), ocekivano)
             << i << ": " << testing::PrintToString(unosi);
     }

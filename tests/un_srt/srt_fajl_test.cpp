@@ -3,7 +3,7 @@
 #include "platforma/greske.h"
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
@@ -39,11 +39,11 @@ struct brojac_resetovanja : posmatrac_liste {
     void promenjen_izbor(int) override {}
 };
 
-class FajlSrt : public DokumentTest {
+class FajlSrt : public SopstveniDokument {
 protected:
     void SetUp() override
     {
-        DokumentTest::SetUp();
+        SopstveniDokument::SetUp();
         postavi_uslugu_progresa([this](int p) { procenti.push_back(p); });
     }
 
@@ -63,7 +63,7 @@ const std::string dva_unosa = "1\r\n00:00:01,500 --> 00:00:03,200\r\nHello\r\nwo
 
 TEST_F(FajlSrt, UpisanFajlSeCitaIstim)
 {
-    Tkontrole_editora& k = kontrole();
+    Tdokument& k = kontrole();
     napuni_dokument(k.lista_pozicijasrt, {"000001500-000003200-Hello|world", "000100000-000102250-"});
     std::string put = folder.fajl("izlaz.srt");
     srt_zapamti_fajl(put);

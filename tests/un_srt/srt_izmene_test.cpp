@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/greske.h"
 #include "pomoc/dokument.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,11 @@ struct brojac_promena : posmatrac_liste {
     void promenjen_izbor(int) override {}
 };
 
-class IzmeneSrt : public DokumentTest {
+class IzmeneSrt : public SopstveniDokument {
 protected:
     void SetUp() override
     {
-        DokumentTest::SetUp();
+        SopstveniDokument::SetUp();
         napuni_dokument(kontrole().lista_pozicijasrt,
                         {"000000000-000000000-", "000001500-000003200-Hello|world", "235958000-235959500-Kraj"});
         kontrole().lista_pozicijasrt.izaberi(2);
@@ -44,7 +44,7 @@ protected:
     void TearDown() override
     {
         kontrole().linije.postavi_posmatraca(nullptr);
-        DokumentTest::TearDown();
+        SopstveniDokument::TearDown();
     }
     std::string red(int k) { return kontrole().linije.tekst(k - 1); }
 };
@@ -136,12 +136,12 @@ TEST_F(IzmeneSrt, PozicijaVanListeNistaNeMenja)
                                                                 {-5, "List index out of bounds (-6)"},
                                                                 {INT32_MIN, "List index out of bounds (-2147483649)"}};
     for (const auto& [k, p] : slucajevi) {
-        EXPECT_EQ(poruka([k = k] { srt_pocetno_vreme(k); }), p);
-        EXPECT_EQ(poruka([k = k] { srt_krajnje_vreme(k); }), p);
-        EXPECT_EQ(poruka([k = k] { srt_tekst(k); }), p);
-        EXPECT_EQ(poruka([k = k] { srt_postavi_pocetak(k, {}); }), p);
-        EXPECT_EQ(poruka([k = k] { srt_postavi_kraj(k, {}); }), p);
-        EXPECT_EQ(poruka([k = k] { srt_postavi_tekst(k, tekst_linije{}); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_pocetno_vreme(k); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_krajnje_vreme(k); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_tekst(k); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_postavi_pocetak(k, {}); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_postavi_kraj(k, {}); }), p);
+        EXPECT_EQ(poruka([this, k = k] { srt_postavi_tekst(k, tekst_linije{}); }), p);
     }
     EXPECT_EQ(stavke(kontrole().linije),
               (redovi_t{"000000000-000000000-", "000001500-000003200-Hello|world", "235958000-235959500-Kraj"}));
@@ -153,10 +153,10 @@ TEST_F(IzmeneSrt, LoseVremeUUnosuOstavljaUnos)
     tekst_linije polje;
     polje.dodaj("Novo");
     const char* p = "'00:00:63' is not a valid time";
-    EXPECT_EQ(poruka([] { srt_postavi_pocetak(2, t("00:00:05,000")); }), p);
-    EXPECT_EQ(poruka([] { srt_postavi_kraj(2, t("00:00:05,000")); }), p);
+    EXPECT_EQ(poruka([this] { srt_postavi_pocetak(2, t("00:00:05,000")); }), p);
+    EXPECT_EQ(poruka([this] { srt_postavi_kraj(2, t("00:00:05,000")); }), p);
     EXPECT_EQ(poruka([&] { srt_postavi_tekst(2, polje); }), p);
-    EXPECT_EQ(poruka([] { srt_krajnje_vreme(2); }), p);
+    EXPECT_EQ(poruka([this] { srt_krajnje_vreme(2); }), p);
     EXPECT_EQ(red(2), "000001500-000063200-Hello");
 }
 }  // namespace

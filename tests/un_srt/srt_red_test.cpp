@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/greske.h"
 #include "pomoc/dokument.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ const slucaj_deljenja deljenja[] = {
     {" ", {" "}},
 };
 
-class DeljenjeTeksta : public DokumentTest, public ::testing::WithParamInterface<slucaj_deljenja> {};
+class DeljenjeTeksta : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_deljenja> {};
 
 TEST_P(DeljenjeTeksta, LinijeUMemoLiniji)
 {
@@ -74,7 +74,7 @@ TEST(ZapisReda, SpajaLinijeCrtom)
     }
 }
 
-class RedSrt : public DokumentTest {};
+class RedSrt : public SopstveniDokument {};
 
 TEST_F(RedSrt, PrazanUnosTamoIOpet)
 {
@@ -178,7 +178,7 @@ TEST_F(RedSrt, RedDoNajveceDuzinePrihvataSeDuziOdbija)
 
 TEST_F(RedSrt, PredugacakTekstNeMenjaRedNiListu)
 {
-    Tkontrole_editora& k = kontrole();
+    Tdokument& k = kontrole();
     napuni_dokument(k.lista_pozicijasrt, {vremena + "prvi", vremena + "drugi|red"});
     k.lista_pozicijasrt.izaberi(2);
     k.linije.izaberi(1);

@@ -3,7 +3,7 @@
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_sub/un_sub.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ struct slucaj_fajla {
     std::string zapisano;
 };
 
-class SubFajl : public DokumentTest, public ::testing::WithParamInterface<slucaj_fajla> {
+class SubFajl : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_fajla> {
 protected:
     privremeni_folder folder;
 };
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xEF\xBB\xBF{1}{2}\xE8\xE6\x80\xFF|{z}\r\n{3}{4}\xA0\r\n"}),
     [](const auto& info) { return std::string(info.param.opis); });
 
-class SubFajlGreske : public DokumentTest {
+class SubFajlGreske : public SopstveniDokument {
 protected:
     privremeni_folder folder;
 };

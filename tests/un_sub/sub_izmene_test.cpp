@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pomoc/dokument.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_sub/un_sub.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct slucaj_postavljanja {
     std::string posle;
 };
 
-class SubPostavljanje : public DokumentTest, public ::testing::WithParamInterface<slucaj_postavljanja> {};
+class SubPostavljanje : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_postavljanja> {};
 
 TEST_P(SubPostavljanje, MenjaSamoSvojUnos)
 {
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       slucaj_postavljanja{"{0}{-2147483000}x", polje::pocetak, -1000, "{-1000}{-2147483648}x"},
                       slucaj_postavljanja{"{2147483647}{-2147483648}x", polje::pocetak, -1, "{-1}{-2147483648}x"}));
 
-class SubUnos : public DokumentTest {};
+class SubUnos : public SopstveniDokument {};
 
 TEST_F(SubUnos, CitaFrejmoveITekstUnosa)
 {
@@ -83,12 +83,12 @@ TEST_F(SubUnos, BrojUnosaVanListeJeGreskaListe)
         std::function<void()> radnja;
         const char* poruka;
     } slucajevi[] = {
-        {[] { sub_pocetni_frejm(0); }, "List index out of bounds (-1)"},
-        {[] { sub_krajnji_frejm(3); }, "List index out of bounds (2)"},
-        {[] { sub_tekst(INT_MIN); }, "List index out of bounds (-2147483649)"},
-        {[] { sub_postavi_pocetak(3, 1); }, "List index out of bounds (2)"},
-        {[] { sub_postavi_kraj(-1, 1); }, "List index out of bounds (-2)"},
-        {[] { sub_postavi_tekst(5, tekst_linije{}); }, "List index out of bounds (4)"},
+        {[this] { sub_pocetni_frejm(0); }, "List index out of bounds (-1)"},
+        {[this] { sub_krajnji_frejm(3); }, "List index out of bounds (2)"},
+        {[this] { sub_tekst(INT_MIN); }, "List index out of bounds (-2147483649)"},
+        {[this] { sub_postavi_pocetak(3, 1); }, "List index out of bounds (2)"},
+        {[this] { sub_postavi_kraj(-1, 1); }, "List index out of bounds (-2)"},
+        {[this] { sub_postavi_tekst(5, tekst_linije{}); }, "List index out of bounds (4)"},
     };
     for (auto& s : slucajevi) {
         try {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "pomoc/dokument.h"
 #include "platforma/greske.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_str/un_str.h"
 #include "un_sub/un_sub.h"
 
@@ -23,7 +23,7 @@ struct slucaj_dekodiranja {
     std::string napisan;  // what the encoder writes back
 };
 
-class SubDekodiranje : public DokumentTest, public ::testing::WithParamInterface<slucaj_dekodiranja> {};
+class SubDekodiranje : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_dekodiranja> {};
 
 TEST_P(SubDekodiranje, CitaPoljaIPiseIhNazad)
 {
@@ -65,7 +65,7 @@ struct slucaj_kodiranja {
     linije_t tekst;
 };
 
-class SubKodiranje : public DokumentTest, public ::testing::WithParamInterface<slucaj_kodiranja> {};
+class SubKodiranje : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_kodiranja> {};
 
 // Lines without "|" whose first and last are not empty survive a round trip.
 TEST_P(SubKodiranje, DekodiranjeVracaIsto)
@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Primeri, SubKodiranje,
                                            slucaj_kodiranja{-7, -3, {"a b", "c"}},
                                            slucaj_kodiranja{INT_MIN, INT_MAX, {"z"}}));
 
-TEST(SubRed, PrazanPrviRedSeGubiAUspravnaCrtaDeliRed)
+class SubRed : public SopstveniDokument {};
+
+TEST_F(SubRed, PrazanPrviRedSeGubiAUspravnaCrtaDeliRed)
 {
     resetuj_dokument();
     tekst_linije prazan_prvi = linije_od({"", "a"});
@@ -99,7 +101,7 @@ TEST(SubRed, PrazanPrviRedSeGubiAUspravnaCrtaDeliRed)
     EXPECT_EQ(redovi(*sub_procitaj_red(sub_napisi_red(Tsub_red{&sa_crtom, 1, 2})).tekst), (linije_t{"a", "b"}));
 }
 
-TEST(SubRed, SledeceDekodiranjeZamenjujeLinije)
+TEST_F(SubRed, SledeceDekodiranjeZamenjujeLinije)
 {
     resetuj_dokument();
     Tsub_red a = sub_procitaj_red("{1}{2}prvi|drugi");
@@ -110,7 +112,7 @@ TEST(SubRed, SledeceDekodiranjeZamenjujeLinije)
     EXPECT_EQ(a.tekst->broj(), 0);
 }
 
-TEST(SubRed, Zamene)
+TEST_F(SubRed, Zamene)
 {
     resetuj_dokument();
     const std::string red = "{100}{250}Hello|World";
@@ -126,7 +128,7 @@ TEST(SubRed, Zamene)
     EXPECT_EQ(sub_zameni_tekst("{5}{6}staro", kontrole().memo_linija), "{5}{6}a|b");
 }
 
-TEST(SubRed, PredugacakRedSeOdbija)
+TEST_F(SubRed, PredugacakRedSeOdbija)
 {
     resetuj_dokument();
     // "{1}{2}" plus the text: 4095 characters fit, 4096 do not.
@@ -147,7 +149,7 @@ namespace {
 // A line that begins with "{" reads as its number exactly what stands
 // between the braces, through u_broj; the quick reading of the usual
 // "{digits}" form gives the same as the general one for every text.
-TEST(SubRed, FrejmIzmedjuZagradaJeUBrojTeksta)
+TEST_F(SubRed, FrejmIzmedjuZagradaJeUBrojTeksta)
 {
     std::mt19937 g(31);
     const std::string slova = "0123456789-+ x$aF{";

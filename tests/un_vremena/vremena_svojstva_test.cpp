@@ -3,7 +3,7 @@
 // Properties of the timing tools over many random documents.
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
@@ -90,28 +90,29 @@ redovi_t sub_unosi(slucajno& s, int n, std::int64_t najvise, std::int64_t najman
 }
 
 // Both times of every entry, as numbers.
-std::vector<std::int64_t> vremena(bool srt)
+std::vector<std::int64_t> vremena(Tdokument& d, bool srt)
 {
     std::vector<std::int64_t> v;
-    for (int i = 0; i < broj_redova(); ++i) {
-        std::string_view red = kontrole().linije.pogled(i);
+    for (int i = 0; i < d.linije.broj(); ++i) {
+        std::string_view red = d.linije.pogled(i);
         if (srt) {
-            v.push_back(srt_u_ms(srt_pocetak_reda(red)));
-            v.push_back(srt_u_ms(srt_kraj_reda(red)));
+            v.push_back(srt_u_ms(srt_pocetak_reda(red, d.memo_linija)));
+            v.push_back(srt_u_ms(srt_kraj_reda(red, d.memo_linija)));
         } else {
-            v.push_back(sub_pocetak_reda(red));
-            v.push_back(sub_kraj_reda(red));
+            v.push_back(sub_pocetak_reda(red, d.memo_linija));
+            v.push_back(sub_kraj_reda(red, d.memo_linija));
         }
     }
     return v;
 }
 
-std::vector<redovi_t> tekstovi(bool srt)
+std::vector<redovi_t> tekstovi(Tdokument& d, bool srt)
 {
     std::vector<redovi_t> v;
-    for (int i = 0; i < broj_redova(); ++i) {
-        std::string_view red = kontrole().linije.pogled(i);
-        v.push_back(redovi(srt ? *srt_procitaj_red(red).tekst : *sub_procitaj_red(red).tekst));
+    for (int i = 0; i < d.linije.broj(); ++i) {
+        std::string_view red = d.linije.pogled(i);
+        v.push_back(
+            redovi(srt ? *srt_procitaj_red(red, d.memo_linija).tekst : *sub_procitaj_red(red, d.memo_linija).tekst));
     }
     return v;
 }
@@ -121,7 +122,7 @@ i128 apsolutno(i128 x)
     return x < 0 ? -x : x;
 }
 
-class VremenaSvojstva : public DokumentTest {
+class VremenaSvojstva : public SopstveniDokument {
 protected:
     void ucitaj(bool srt, const std::string& ime)
     {
@@ -180,11 +181,11 @@ TEST_F(VremenaSvojstva, SrtUSubINazadPomeraNajviseZaPolaFrejma)
     for (int pokusaj = 0; pokusaj < 400; ++pokusaj) {
         const Tbroj_frejmova r = s.broj_frejmova();
         napuni(true, srt_unosi(s, static_cast<int>(s.izmedju(1, 30))));
-        const std::vector<std::int64_t> pre = vremena(true);
-        const std::vector<redovi_t> tekst = tekstovi(true);
+        const std::vector<std::int64_t> pre = vremena(d, true);
+        const std::vector<redovi_t> tekst = tekstovi(d, true);
         srt_u_sub(r);
         sub_u_srt(r);
-        const std::vector<std::int64_t> posle = vremena(true);
+        const std::vector<std::int64_t> posle = vremena(d, true);
         ASSERT_EQ(posle.size(), pre.size());
         for (std::size_t i = 0; i < pre.size(); ++i) {
             // |t' - t| <= 500/r + 1/2, with r = p/q: 2p|t' - t| <= 1000q + p
@@ -192,7 +193,7 @@ TEST_F(VremenaSvojstva, SrtUSubINazadPomeraNajviseZaPolaFrejma)
             ASSERT_LE(2 * r.brojilac * d, i128{1000} * r.imenilac + r.brojilac)
                 << broj_frejmova_u_tekst(r) << ": " << pre[i] << " -> " << posle[i];
         }
-        ASSERT_EQ(tekstovi(true), tekst);
+        ASSERT_EQ(tekstovi(d, true), tekst);
     }
 }
 
@@ -209,11 +210,11 @@ TEST_F(VremenaSvojstva, PromenaBrojaFrejmovaTamoINazad)
         const i128 granica = i128{2147483647} * r1.brojilac * r2.imenilac / (i128{r1.imenilac} * r2.brojilac);
         const std::int64_t najvise = static_cast<std::int64_t>(granica < 2147483647 ? granica : 2147483647) - 1;
         napuni(false, sub_unosi(s, static_cast<int>(s.izmedju(1, 30)), najvise));
-        const std::vector<std::int64_t> pre = vremena(false);
-        const std::vector<redovi_t> tekst = tekstovi(false);
+        const std::vector<std::int64_t> pre = vremena(d, false);
+        const std::vector<redovi_t> tekst = tekstovi(d, false);
         ASSERT_EQ(sub_promeni_broj_frejmova(r1, r2).zadrzano, 0);
         sub_promeni_broj_frejmova(r2, r1);
-        const std::vector<std::int64_t> posle = vremena(false);
+        const std::vector<std::int64_t> posle = vremena(d, false);
         const i128 r1_puta_q2 = i128{r1.brojilac} * r2.imenilac, r2_puta_q1 = i128{r2.brojilac} * r1.imenilac;
         const bool manje_od_tri_puta = r1_puta_q2 < 3 * r2_puta_q1;
         blizu += manje_od_tri_puta;
@@ -226,7 +227,7 @@ TEST_F(VremenaSvojstva, PromenaBrojaFrejmovaTamoINazad)
                 ASSERT_LE(d, 1) << broj_frejmova_u_tekst(r1) << " -> " << broj_frejmova_u_tekst(r2) << ": " << pre[i];
             }
         }
-        ASSERT_EQ(tekstovi(false), tekst);
+        ASSERT_EQ(tekstovi(d, false), tekst);
     }
     EXPECT_GT(blizu, 100);
 }
@@ -252,7 +253,7 @@ TEST_F(VremenaSvojstva, SinhronizacijaStavljaObaUnosaTacno)
         const bool srt = s.novcic();
         const int n = static_cast<int>(s.izmedju(2, 30));
         napuni(srt, srt ? srt_unosi(s, n) : sub_unosi(s, n, s.novcic() ? 100000 : 2147483647));
-        const std::vector<std::int64_t> pre = vremena(srt);
+        const std::vector<std::int64_t> pre = vremena(d, srt);
         const std::int32_t i = static_cast<std::int32_t>(s.izmedju(1, n));
         std::int32_t j = static_cast<std::int32_t>(s.izmedju(1, n - 1));
         j += j >= i;
@@ -266,7 +267,7 @@ TEST_F(VremenaSvojstva, SinhronizacijaStavljaObaUnosaTacno)
         if ((a2 < b2) != (a < b))
             std::swap(a2, b2);
         srt ? srt_sinhronizuj(i, a2, j, b2) : sub_sinhronizuj(i, a2, j, b2);
-        const std::vector<std::int64_t> posle = vremena(srt);
+        const std::vector<std::int64_t> posle = vremena(d, srt);
         ASSERT_EQ(posle[2 * (i - 1)], a2);
         ASSERT_EQ(posle[2 * (j - 1)], b2);
         for (std::size_t k = 0; k < pre.size(); ++k) {

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/greske.h"
 #include "pomoc/dokument.h"
-#include "subtitle/kontrole.h"
+#include "pomoc/sopstveni_dokument.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
@@ -165,7 +165,7 @@ struct slucaj_alata {
     const char* ime;
     bool srt;  // the document's kind before the tool runs
     redovi_t pre;
-    std::function<Tishod_vremena()> alat;
+    std::function<Tishod_vremena(Tdokument&, progres&)> alat;
     redovi_t posle;
     int promenjeno, zadrzano;
     int preskoceno = 0;
@@ -176,13 +176,13 @@ void PrintTo(const slucaj_alata& c, std::ostream* o)
     *o << c.ime;
 }
 
-class VremenaAlat : public DokumentTest, public ::testing::WithParamInterface<slucaj_alata> {};
+class VremenaAlat : public SopstveniDokument, public ::testing::WithParamInterface<slucaj_alata> {};
 
 TEST_P(VremenaAlat, DajeTacneRedoveIBrojeve)
 {
     const slucaj_alata& c = GetParam();
     napuni_dokument(c.srt ? kontrole().lista_pozicijasrt : kontrole().lista_pozicijasub, c.pre);
-    Tishod_vremena r = c.alat();
+    Tishod_vremena r = c.alat(d, napredak);
     EXPECT_EQ(stavke(kontrole().linije), c.posle);
     EXPECT_EQ(r.promenjeno, c.promenjeno);
     EXPECT_EQ(r.zadrzano, c.zadrzano);
@@ -194,35 +194,35 @@ const slucaj_alata alati[] = {
     {"SrtPomakNapred",
      true,
      {"000001500-000003200-Hello|world"},
-     [] { return srt_pomeri_vremena(2500, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, 2500, 1); },
      {"000004000-000005700-Hello|world"},
      1,
      0},
     {"SrtPomakDoKrajaDana",
      true,
      {"235959998-235959999-a", "235959999-235959999-b", "120000000-120000001-c"},
-     [] { return srt_pomeri_vremena(2, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, 2, 1); },
      {"235959999-235959999-a", "235959999-235959999-b", "120000002-120000003-c"},
      2,
      2},
     {"SrtPomakNazadDoNule",
      true,
      {"000000500-000001500-a", "000000000-000000000-"},
-     [] { return srt_pomeri_vremena(-1000, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, -1000, 1); },
      {"000000000-000000500-a", "000000000-000000000-"},
      1,
      2},
     {"SrtPomakOdPozicije",
      true,
      {"000001000-000002000-a", "000003000-000004000-b", "000005000-000006000-c"},
-     [] { return srt_pomeri_vremena(-500, 2); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, -500, 2); },
      {"000001000-000002000-a", "000002500-000003500-b", "000004500-000005500-c"},
      2,
      0},
     {"SrtPomakCeoDan",
      true,
      {"120000000-120000000-a"},
-     [] { return srt_pomeri_vremena(srt_najkasnije_ms, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, srt_najkasnije_ms, 1); },
      {"235959999-235959999-a"},
      1,
      1},
@@ -230,53 +230,53 @@ const slucaj_alata alati[] = {
     {"SrtTekstOstaje",
      true,
      {"000001000-000002000-|a||", "000001000-000002000-"},
-     [] { return srt_pomeri_vremena(1, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, 1, 1); },
      {"000001001-000002001-|a||", "000001001-000002001-"},
      2,
      0},
     {"SrtPomakNulaNistaNeMenja",
      true,
      {" 0000 000-000002000-a"},
-     [] { return srt_pomeri_vremena(0, 1); },
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, 0, 1); },
      {" 0000 000-000002000-a"},
      0,
      0},
 
     // SUB shift: held at frame 0 and at the 32-bit top
-    {"SubPomakPreNule", false, {"{5}{20}x"}, [] { return sub_pomeri_vremena(-10, 1); }, {"{0}{10}x"}, 1, 1},
+    {"SubPomakPreNule", false, {"{5}{20}x"}, [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -10, 1); }, {"{0}{10}x"}, 1, 1},
     // frames a file already carries below 0 come to 0 as well
     {"SubNegativniFrejmoviDoNule",
      false,
      {"{-500}{-426}a", "{-50}{100}b", "{-5}{-1}c"},
-     [] { return sub_pomeri_vremena(100, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 100, 1); },
      {"{0}{0}a", "{50}{200}b", "{95}{99}c"},
      3,
      1},
     {"SubPomakDoGornjeGranice",
      false,
      {"{2147483646}{2147483647}x", "{2147483647}{2147483647}y"},
-     [] { return sub_pomeri_vremena(2, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 2, 1); },
      {"{2147483647}{2147483647}x", "{2147483647}{2147483647}y"},
      1,
      2},
     {"SubPomakDoDonjeGranice",
      false,
      {"{-2147483648}{0}x", "{1}{2}y"},
-     [] { return sub_pomeri_vremena(-1, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -1, 1); },
      {"{0}{0}x", "{0}{1}y"},
      2,
      1},
     {"SubPomakPrekoCelogOpsega",
      false,
      {"{-2147483648}{2147483647}x"},
-     [] { return sub_pomeri_vremena(4294967295, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 4294967295, 1); },
      {"{2147483647}{2147483647}x"},
      1,
      1},
     {"SubTekstOstaje",
      false,
      {"{1}{2}a||", "{007}{020}|Text", "", "Text without frames", "x{12}{34}y"},
-     [] { return sub_pomeri_vremena(1, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 1, 1); },
      {"{2}{3}a||", "{8}{21}|Text", "", "Text without frames", "{13}{35}y"},
      3,
      0,
@@ -285,7 +285,7 @@ const slucaj_alata alati[] = {
     {"SubFrejmoviKakoIhCitac",
      false,
      {"{ 5}{6}a", "{0x1F}{$10}b", "{12abc}{34}c", "{+3}{-0}d", "{99999999999}{7}e"},
-     [] { return sub_pomeri_vremena(5, 1); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 5, 1); },
      {"{10}{11}a", "{36}{21}b", "{17}{39}c", "{8}{5}d", "{2147483647}{12}e"},
      5,
      1},
@@ -294,7 +294,7 @@ const slucaj_alata alati[] = {
     {"SubBezVremenaOstajeUPomaku",
      false,
      {"{1}{2}a", "ab}cd", "plain", "{x}{y}z", "{12}{x}t", "{}{}u", "{-}{5}v", "{$}{1}w", "{5}", "{1}{2}b"},
-     [] { return sub_pomeri_vremena(5, 2); },
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 5, 2); },
      {"{1}{2}a", "ab}cd", "plain", "{x}{y}z", "{12}{x}t", "{}{}u", "{-}{5}v", "{$}{1}w", "{5}", "{6}{7}b"},
      1,
      0,
@@ -302,7 +302,7 @@ const slucaj_alata alati[] = {
     {"SubBezVremenaOstajeUSinhronizaciji",
      false,
      {"{10}{20}a", "ab}cd", "{30}{40}b"},
-     [] { return sub_sinhronizuj(1, 20, 3, 60); },
+     [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 20, 3, 60); },
      {"{20}{40}a", "ab}cd", "{60}{80}b"},
      2,
      0,
@@ -310,7 +310,7 @@ const slucaj_alata alati[] = {
     {"SubBezVremenaOstajeUPromeniFrejmova",
      false,
      {"plain|x", "{25}{50}a"},
-     [] { return sub_promeni_broj_frejmova(fps("25"), fps("50")); },
+     [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("25"), fps("50")); },
      {"plain|x", "{50}{100}a"},
      1,
      0,
@@ -320,35 +320,35 @@ const slucaj_alata alati[] = {
     {"SrtSinhronizacija",
      true,
      {"000001000-000001500-a", "000002000-000002500-b", "000003000-000004000-c"},
-     [] { return srt_sinhronizuj(1, 2000, 3, 6000); },
+     [](Tdokument& d, progres& p) { return srt_sinhronizuj(d, p, 1, 2000, 3, 6000); },
      {"000002000-000003000-a", "000004000-000005000-b", "000006000-000008000-c"},
      3,
      0},
     {"SrtSinhronizacijaPolovine",
      true,
      {"000000000-000000001-a", "000000002-000000003-b"},
-     [] { return srt_sinhronizuj(1, 0, 2, 1); },
+     [](Tdokument& d, progres& p) { return srt_sinhronizuj(d, p, 1, 0, 2, 1); },
      {"000000000-000000001-a", "000000001-000000002-b"},
      1,
      0},
     {"SrtSinhronizacijaDrziGranice",
      true,
      {"000001000-000002000-a", "120000000-235959999-b"},
-     [] { return srt_sinhronizuj(1, 0, 2, 86000000); },
+     [](Tdokument& d, progres& p) { return srt_sinhronizuj(d, p, 1, 0, 2, 86000000); },
      {"000000000-000001991-a", "235320000-235959999-b"},
      2,
      1},
     {"SubSinhronizacijaPolovineOdNule",
      false,
      {"{1}{0}a", "{3}{-1}b", "{-18}{-22}c"},
-     [] { return sub_sinhronizuj(1, 10, 2, 11); },
+     [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 10, 2, 11); },
      {"{10}{10}a", "{11}{9}b", "{1}{0}c"},
      3,
      1},
     {"SubSinhronizacijaDrziGranice",
      false,
      {"{0}{2147483647}a", "{1}{-2147483648}b"},
-     [] { return sub_sinhronizuj(1, 0, 2, 2); },
+     [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 0, 2, 2); },
      {"{0}{2147483647}a", "{2}{0}b"},
      1,
      2},
@@ -357,21 +357,21 @@ const slucaj_alata alati[] = {
     {"Fps25U23976",
      false,
      {"{25}{1001}a", "{-1001}{0}b", "{2147483647}{-2147483648}c"},
-     [] { return sub_promeni_broj_frejmova(fps("25"), fps("23.976")); },
+     [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("25"), fps("23.976")); },
      {"{24}{960}a", "{0}{0}b", "{2059524776}{0}c"},
      3,
      2},
     {"Fps23976U25Drzi",
      false,
      {"{2059480405}{2147483647}a", "{24}{960}b"},
-     [] { return sub_promeni_broj_frejmova(fps("23.976"), fps("25")); },
+     [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("23.976"), fps("25")); },
      {"{2147437381}{2147483647}a", "{25}{1001}b"},
      2,
      1},
     {"FpsIstiNistaNeMenja",
      false,
      {"{007}{20}a"},
-     [] { return sub_promeni_broj_frejmova(fps("25"), fps("25")); },
+     [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("25"), fps("25")); },
      {"{007}{20}a"},
      0,
      0},
@@ -380,21 +380,21 @@ const slucaj_alata alati[] = {
     {"SrtUSub25",
      true,
      {"000001000-000000020-a||b", "000000019-000000000-|a", "235959999-235959999-x|", "000000000-000000000-"},
-     [] { return srt_u_sub(fps("25")); },
+     [](Tdokument& d, progres& p) { return srt_u_sub(d, p, fps("25")); },
      {"{25}{1}a||b", "{0}{0}a", "{2160000}{2160000}x", "{0}{0}"},
      4,
      0},
     {"SrtUSub23976",
      true,
      {"000001001-235959999-a"},
-     [] { return srt_u_sub(fps("23.976")); },
+     [](Tdokument& d, progres& p) { return srt_u_sub(d, p, fps("23.976")); },
      {"{24}{2071528}a"},
      1,
      0},
     {"SubUSrt25",
      false,
      {"{1}{-1}a||", "{2160000}{2147483647}|b", "", "{0}{0}x|y"},
-     [] { return sub_u_srt(fps("25")); },
+     [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("25")); },
      {"000000040-000000000-a|", "235959999-235959999-b", "000000000-000000000-", "000000000-000000000-x|y"},
      3,
      2,
@@ -403,13 +403,13 @@ const slucaj_alata alati[] = {
     {"SubUSrtBezVremena",
      false,
      {"plain|x", "ab}cd", "{5}{x}y", "{50}{75}z"},
-     [] { return sub_u_srt(fps("25")); },
+     [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("25")); },
      {"000000000-000000000-plain|x", "000000000-000000000-ab}cd", "000000000-000000000-{5}{x}y",
       "000002000-000003000-z"},
      1,
      0,
      3},
-    {"SubUSrt23976", false, {"{1}{12}a"}, [] { return sub_u_srt(fps("24000/1001")); }, {"000000042-000000501-a"}, 1, 0},
+    {"SubUSrt23976", false, {"{1}{12}a"}, [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("24000/1001")); }, {"000000042-000000501-a"}, 1, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Granice, VremenaAlat, ::testing::ValuesIn(alati),
@@ -417,7 +417,7 @@ INSTANTIATE_TEST_SUITE_P(Granice, VremenaAlat, ::testing::ValuesIn(alati),
 
 // ---- what a tool leaves around the entry list ------------------------------
 
-class VremenaDokument : public DokumentTest {};
+class VremenaDokument : public SopstveniDokument {};
 
 TEST_F(VremenaDokument, IzborIPozicijeOstajuPosleAlata)
 {
@@ -432,7 +432,7 @@ TEST_F(VremenaDokument, IzborIPozicijeOstajuPosleAlata)
 
 TEST_F(VremenaDokument, PretvaranjeNumeriseDruguListuIZadrzavaPoziciju)
 {
-    Tkontrole_editora& k = kontrole();
+    Tdokument& k = kontrole();
     napuni_dokument(k.lista_pozicijasub, {"{25}{50}a", "{75}{100}b", "{125}{150}c"});
     // labels that an insert and a delete left out of order
     k.lista_pozicijasub.postavi(1, "7");
@@ -468,7 +468,7 @@ TEST_F(VremenaDokument, ProgresIdeDoSto)
 // A refused tool leaves every line and list as it was.
 TEST_F(VremenaDokument, OdbijenAlatNistaNeMenja)
 {
-    Tkontrole_editora& k = kontrole();
+    Tdokument& k = kontrole();
     const std::string dugacak = "{0}{0}" + std::string(4089, 'x');
     struct {
         bool srt;
@@ -478,48 +478,48 @@ TEST_F(VremenaDokument, OdbijenAlatNistaNeMenja)
     } const slucajevi[] = {
         {false,
          {"{1}{2}a", dugacak},
-         [] { return sub_pomeri_vremena(10, 1); },
+         [this] { return sub_pomeri_vremena(10, 1); },
          "Unos 2 bi bio predugacak: red unosa bi imao vise od 4095 znakova"},
         {false,
          {"{1}{2}a", dugacak},
-         [] { return sub_u_srt(fps("25")); },
+         [this] { return sub_u_srt(fps("25")); },
          "Unos 2 bi bio predugacak: red unosa bi imao vise od 4095 znakova"},
         {true,
          {"000001000-000002000-a", "000001000-0000x2000-b"},
-         [] { return srt_pomeri_vremena(1, 1); },
+         [this] { return srt_pomeri_vremena(1, 1); },
          "'00:00:x2' is not a valid time"},
         {true,
          {"000001000-000002000-a"},
-         [] { return srt_pomeri_vremena(1, 2); },
+         [this] { return srt_pomeri_vremena(1, 2); },
          "Pozicija 2 ne postoji: dokument ima 1 unosa"},
         {true,
          {"000001000-000002000-a"},
-         [] { return srt_pomeri_vremena(1, 0); },
+         [this] { return srt_pomeri_vremena(1, 0); },
          "Pozicija 0 ne postoji: dokument ima 1 unosa"},
         {true,
          {"000001000-000002000-a", "000003000-000004000-b"},
-         [] { return srt_sinhronizuj(1, 0, 3, 5); },
+         [this] { return srt_sinhronizuj(1, 0, 3, 5); },
          "Pozicija 3 ne postoji: dokument ima 2 unosa"},
         {true,
          {"000001000-000002000-a", "000003000-000004000-b"},
-         [] { return srt_sinhronizuj(2, 0, 2, 5); },
+         [this] { return srt_sinhronizuj(2, 0, 2, 5); },
          "Za sinhronizaciju su potrebna dva razlicita unosa"},
         {false,
          {"{5}{6}a", "{5}{9}b"},
-         [] { return sub_sinhronizuj(1, 0, 2, 5); },
+         [this] { return sub_sinhronizuj(1, 0, 2, 5); },
          "Unosi 1 i 2 pocinju u isto vreme: po njima se ne moze sinhronizovati"},
         {false,
          {"{5}{6}a", "{9}{9}b"},
-         [] { return sub_sinhronizuj(1, 10, 2, 5); },
+         [this] { return sub_sinhronizuj(1, 10, 2, 5); },
          "Nova vremena moraju biti u istom redosledu kao stara: unos 1 pocinje pre unosa 2, pa mu i novo vreme "
          "mora biti ranije"},
         {false,
          {"{5}{6}a", "ab}cd"},
-         [] { return sub_sinhronizuj(1, 0, 2, 5); },
+         [this] { return sub_sinhronizuj(1, 0, 2, 5); },
          "Unos 2 nema vremena u obliku {pocetak}{kraj}: po njemu se ne moze sinhronizovati"},
         {false,
          {"{9}{9}a", "{5}{6}b"},
-         [] { return sub_sinhronizuj(1, 3, 2, 3); },
+         [this] { return sub_sinhronizuj(1, 3, 2, 3); },
          "Nova vremena moraju biti u istom redosledu kao stara: unos 2 pocinje pre unosa 1, pa mu i novo vreme "
          "mora biti ranije"},
     };
@@ -540,7 +540,7 @@ TEST_F(VremenaDokument, PrazanDokumentSePomeraBezGreske)
     Tishod_vremena r = srt_pomeri_vremena(1000, 1);
     EXPECT_EQ(r.promenjeno, 0);
     EXPECT_EQ(broj_redova(), 0);
-    EXPECT_EQ(poruka([] { srt_sinhronizuj(1, 0, 2, 1); }), "Pozicija 1 ne postoji: dokument ima 0 unosa");
+    EXPECT_EQ(poruka([this] { srt_sinhronizuj(1, 0, 2, 1); }), "Pozicija 1 ne postoji: dokument ima 0 unosa");
 }
 }  // namespace
 

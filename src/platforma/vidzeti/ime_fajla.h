@@ -22,3 +22,11 @@ inline std::string ime_u_bajtove(const QString& ime)
     const QByteArray b = QFile::encodeName(ime);
     return std::string(b.constData(), static_cast<std::size_t>(b.size()));
 }
+
+// True when Qt carries the name unchanged: the text it makes of the bytes
+// gives the same bytes back. Bytes that are no valid text in the file-name
+// encoding would be shown, and chosen again, as another name.
+inline bool qt_nosi_ime(std::string_view bajtovi)
+{
+    return ime_u_bajtove(ime_u_qstring(bajtovi)) == bajtovi;
+}

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "un_sub/un_sub_prikaz.h"
+#include "subtitle/prikaz_sub.h"
 
 #include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/maskirano_polje.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "un_srt/un_srt_prikaz.h"
+#include "subtitle/prikaz_srt.h"
 
 #include "platforma/vidzeti/polje_prikaza.h"
 #include "platforma/vidzeti/maskirano_polje.h"
