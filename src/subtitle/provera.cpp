@@ -255,7 +255,7 @@ QVariant model_provere::data(const QModelIndex& indeks, int uloga) const
         return QColor(255, 225, 225);
     if (uloga != Qt::DisplayRole)
         return {};
-    const Tmere_unosa& m = provera_.mere(i);
+    const Tmere_unosa m = provera_.mere(i);
     const vrsta_unosa v = provera_.vrsta();
     switch (indeks.column()) {
     case broj: return static_cast<qulonglong>(i + 1);
@@ -295,7 +295,7 @@ void model_provere::posle_umetanja()
     if (zastarelo_)
         return;
     const int i = menja_se_;
-    provera_.umetnut(kontrole().linije, static_cast<std::size_t>(i));
+    provera_.umetnut(static_cast<std::size_t>(i));
     const auto od = std::lower_bound(sa_problemima_.begin(), sa_problemima_.end(), i);
     for (auto it = od; it != sa_problemima_.end(); ++it)
         ++*it;
@@ -359,7 +359,7 @@ void model_provere::promenjena(int i)
 {
     if (zastarelo_)
         return;
-    provera_.promenjen(kontrole().linije, static_cast<std::size_t>(i));
+    provera_.promenjen(static_cast<std::size_t>(i));
     uskladi(i - 1, i + 1);
 }
 

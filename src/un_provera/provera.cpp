@@ -9,6 +9,9 @@
 #include "un_sub/un_sub.h"
 
 #include <algorithm>
+#include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 using i128 = __int128;
@@ -22,6 +25,11 @@ std::int64_t srt_ms(std::string_view zapis)
     if (const std::int32_t ms = srt_zapis_u_ms(zapis); ms >= 0)
         return ms;
     return srt_u_ms(srt_zapis_u_vreme(zapis));
+}
+
+std::int32_t u_32(std::int64_t v)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 std::string u_decimale(i128 stotine)
@@ -65,8 +73,8 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
     Tmere_unosa m;
     std::string_view tekst;
     if (v == vrsta_unosa::srt) {
-        m.pocetak = srt_ms(deo(red, 0, 9));
-        m.kraj = srt_ms(deo(red, 10, 9));
+        m.pocetak = u_32(srt_ms(deo(red, 0, 9)));
+        m.kraj = u_32(srt_ms(deo(red, 10, 9)));
         tekst = deo(red, 20, std::string_view::npos);
     } else {
         const Tsub_frejmovi f = sub_procitaj_frejmove(red);
@@ -74,9 +82,10 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
         m.kraj = f.kraj;
         tekst = red.substr(f.tekst_od);
     }
+    // An entry line holds at most 4095 bytes: every count fits 16 bits.
     za_linije_teksta(v, tekst, [&](std::string_view linija) {
         const std::int32_t z = broj_znakova(linija, ks);
-        m.znakova += z;
+        m.znakova = static_cast<std::uint16_t>(m.znakova + z);
         m.najduza_linija = static_cast<std::uint16_t>(std::max<std::int32_t>(m.najduza_linija, z));
         ++m.linija;
         if (linija.find_first_not_of(' ') != std::string_view::npos)
@@ -87,82 +96,183 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
 
 // ---- the document ----------------------------------------------------------
 
-i128 provera_dokumenta::jedinice(std::int64_t t) const
+namespace {
+std::int64_t u_64(i128 v)
 {
-    return vrsta_ == vrsta_unosa::srt ? i128{t} * pod_.fps.brojilac : i128{t} * 1000 * pod_.fps.imenilac;
+    return static_cast<std::int64_t>(std::clamp<i128>(v, INT64_MIN, INT64_MAX));
+}
+// a / b rounded down and up, b > 0.
+i128 nadole(i128 a, i128 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+i128 nagore(i128 a, i128 b)
+{
+    return -nadole(-a, b);
+}
+}  // namespace
+
+void provera_dokumenta::postavi(vrsta_unosa v, kodna_strana ks, const Tpodesavanja_provere& p)
+{
+    vrsta_ = v;
+    ks_ = ks;
+    pod_ = p;
+    const i128 b = p.fps.brojilac, q = p.fps.imenilac;
+    const i128 frejmova = p.granica(pravilo::mali_razmak), najkrace = p.granica(pravilo::prekratko),
+               najduze = p.granica(pravilo::predugo);
+    if (v == vrsta_unosa::srt) {
+        // A gap of g ms is under k frames when g * b < k * 1000 * q.
+        granice_.razmak = u_64(nagore(frejmova * 1000 * q, b));
+        granice_.najkrace = u_64(najkrace);
+        granice_.najduze = u_64(najduze);
+        granice_.po_znaku = 1000;
+        granice_.po_trajanju = 1;
+    } else {
+        // d frames are d * 1000 * q / b ms: under m ms when d * 1000 * q < m * b.
+        granice_.razmak = u_64(frejmova);
+        granice_.najkrace = u_64(nagore(najkrace * b, 1000 * q));
+        granice_.najduze = u_64(nadole(najduze * b, 1000 * q));
+        granice_.po_znaku = p.fps.brojilac;
+        granice_.po_trajanju = p.fps.imenilac;
+    }
+    ukljuceno_ = 0;
+    for (int k = 0; k < broj_pravila; ++k)
+        if (p.ukljuceno[static_cast<std::size_t>(k)])
+            ukljuceno_ |= static_cast<std::uint16_t>(1u << k);
+}
+
+std::uint16_t provera_dokumenta::problemi_od(const Tmere_unosa* prethodni, const Tmere_unosa& m,
+                                             const Tmere_unosa* sledeci) const
+{
+    const Tgranice& g = granice_;
+    std::uint16_t maska = 0;
+    if (m.kraj < m.pocetak)
+        maska |= bit(pravilo::kraj_pre_pocetka);
+    if (prethodni && m.pocetak < prethodni->pocetak)
+        maska |= bit(pravilo::van_redosleda);
+    if (sledeci) {
+        if (m.kraj > sledeci->pocetak)
+            maska |= bit(pravilo::preklapanje);
+        const std::int64_t razmak = std::int64_t{sledeci->pocetak} - m.kraj;
+        if (razmak >= 0 && razmak < g.razmak)
+            maska |= bit(pravilo::mali_razmak);
+    }
+    if (m.kraj >= m.pocetak) {
+        const std::int64_t trajanje = std::int64_t{m.kraj} - m.pocetak;
+        if (trajanje < g.najkrace)
+            maska |= bit(pravilo::prekratko);
+        if (trajanje > g.najduze)
+            maska |= bit(pravilo::predugo);
+        // characters * 1000 > cps * duration in ms
+        if (trajanje > 0 &&
+            i128{m.znakova} * g.po_znaku > i128{pod_.granica(pravilo::brzina_citanja)} * trajanje * g.po_trajanju)
+            maska |= bit(pravilo::brzina_citanja);
+    }
+    if (m.najduza_linija > pod_.granica(pravilo::duga_linija))
+        maska |= bit(pravilo::duga_linija);
+    if (m.linija > pod_.granica(pravilo::previse_linija))
+        maska |= bit(pravilo::previse_linija);
+    if (m.prazan)
+        maska |= bit(pravilo::prazan_unos);
+    return maska & ukljuceno_;
+}
+
+Tmere_unosa provera_dokumenta::mere(std::size_t i) const
+{
+    return izmeri(linije_->pogled(static_cast<int>(i)), vrsta_, ks_);
 }
 
 std::uint16_t provera_dokumenta::nadji_probleme(std::size_t i) const
 {
-    const Tmere_unosa& m = mere_[i];
-    const Tbroj_frejmova& r = pod_.fps;
-    std::uint16_t maska = 0;
-    auto ako = [&](pravilo p, bool prekrseno) {
-        if (prekrseno && pod_.ukljuceno_pravilo(p))
-            maska |= bit(p);
-    };
-    ako(pravilo::kraj_pre_pocetka, m.kraj < m.pocetak);
+    const Tmere_unosa m = mere(i);
+    Tmere_unosa pre, posle;
     if (i > 0)
-        ako(pravilo::van_redosleda, m.pocetak < mere_[i - 1].pocetak);
-    if (i + 1 < mere_.size()) {
-        const std::int64_t sledeci = mere_[i + 1].pocetak;
-        ako(pravilo::preklapanje, m.kraj > sledeci);
-        const i128 razmak = jedinice(sledeci) - jedinice(m.kraj);
-        ako(pravilo::mali_razmak, razmak >= 0 && razmak < i128{pod_.granica(pravilo::mali_razmak)} * 1000 * r.imenilac);
-    }
-    if (m.kraj >= m.pocetak) {
-        const i128 trajanje = jedinice(m.kraj) - jedinice(m.pocetak);
-        ako(pravilo::prekratko, trajanje < i128{pod_.granica(pravilo::prekratko)} * r.brojilac);
-        ako(pravilo::predugo, trajanje > i128{pod_.granica(pravilo::predugo)} * r.brojilac);
-        // characters * 1000 > cps * duration in ms, both sides times brojilac.
-        ako(pravilo::brzina_citanja, trajanje > 0 && i128{m.znakova} * 1000 * r.brojilac >
-                                                         i128{pod_.granica(pravilo::brzina_citanja)} * trajanje);
-    }
-    ako(pravilo::duga_linija, m.najduza_linija > pod_.granica(pravilo::duga_linija));
-    ako(pravilo::previse_linija, m.linija > pod_.granica(pravilo::previse_linija));
-    ako(pravilo::prazan_unos, m.prazan);
-    return maska;
+        pre = mere(i - 1);
+    if (i + 1 < problemi_.size())
+        posle = mere(i + 1);
+    return problemi_od(i > 0 ? &pre : nullptr, m, i + 1 < problemi_.size() ? &posle : nullptr);
 }
 
+namespace {
+// Runs f(od, do_) over [0, n) in a few parts at once; a small list in one.
+template <class F>
+void u_delovima(std::size_t n, F&& f)
+{
+    constexpr std::size_t najmanji_deo = 1u << 16;
+    const std::size_t niti = std::min<std::size_t>(
+        {8, std::max(1u, std::thread::hardware_concurrency()), (n + najmanji_deo - 1) / najmanji_deo});
+    if (niti <= 1) {
+        f(std::size_t{0}, n);
+        return;
+    }
+    std::vector<std::thread> ostale;
+    const std::size_t deo = (n + niti - 1) / niti;
+    for (std::size_t t = 1; t < niti; ++t)
+        ostale.emplace_back([f, t, deo, n] { f(t * deo, std::min(n, (t + 1) * deo)); });
+    f(std::size_t{0}, deo);
+    for (std::thread& t : ostale)
+        t.join();
+}
+}  // namespace
+
+// Each part measures its entries once, walking with the previous and the
+// next entry's measures at hand.
 void provera_dokumenta::proveri(const lista_linija& linije)
 {
+    linije_ = &linije;
     const std::size_t n = static_cast<std::size_t>(linije.broj());
-    mere_.isprazni();
-    problemi_.isprazni();
-    mere_.rezervisi(n);
-    problemi_.rezervisi(n);
-    for (std::size_t i = 0; i < n; ++i)
-        mere_.push_back(izmeri(linije.pogled(static_cast<int>(i)), vrsta_, ks_));
-    for (std::size_t i = 0; i < n; ++i)
-        problemi_.push_back(nadji_probleme(i));
+    problemi_.oslobodi();
+    problemi_.otvori(0, n);
+    // Faulted in here, at once: threads faulting in the same fresh pages
+    // wait for each other.
+    std::memset(problemi_.data(), 0, n * sizeof(std::uint16_t));
+    const vrsta_unosa v = vrsta_;
+    const kodna_strana ks = ks_;
+    std::uint16_t* problemi = problemi_.data();
+    // Everything by value: a part that read through references into this
+    // stack frame would share its cache lines with the part run here.
+    const lista_linija* lista = &linije;
+    u_delovima(n, [this, lista, n, v, ks, problemi](std::size_t od, std::size_t do_) {
+        if (od >= do_)
+            return;
+        auto meri = [lista, v, ks](std::size_t i) { return izmeri(lista->pogled(static_cast<int>(i)), v, ks); };
+        Tmere_unosa pre, m = meri(od), posle;
+        if (od > 0)
+            pre = meri(od - 1);
+        for (std::size_t i = od; i < do_; ++i) {
+            const bool ima_sledeci = i + 1 < n;
+            if (ima_sledeci)
+                posle = meri(i + 1);
+            problemi[i] = problemi_od(i > 0 ? &pre : nullptr, m, ima_sledeci ? &posle : nullptr);
+            pre = m;
+            m = posle;
+        }
+    });
 }
 
 void provera_dokumenta::osvezi_probleme(std::size_t od, std::size_t do_)
 {
-    do_ = std::min(do_, mere_.size() - 1);
-    for (std::size_t i = od; i <= do_ && i < mere_.size(); ++i)
+    if (problemi_.size() == 0)
+        return;
+    do_ = std::min(do_, problemi_.size() - 1);
+    for (std::size_t i = od; i <= do_; ++i)
         problemi_[i] = nadji_probleme(i);
 }
 
-void provera_dokumenta::umetnut(const lista_linija& linije, std::size_t i)
+void provera_dokumenta::umetnut(std::size_t i)
 {
-    mere_.umetni(i, izmeri(linije.pogled(static_cast<int>(i)), vrsta_, ks_));
     problemi_.umetni(i, 0);
     osvezi_probleme(i == 0 ? 0 : i - 1, i + 1);
 }
 
 void provera_dokumenta::obrisan(std::size_t i)
 {
-    mere_.obrisi(i);
     problemi_.obrisi(i);
-    if (!mere_.size())
-        return;
     osvezi_probleme(i == 0 ? 0 : i - 1, i);
 }
 
-void provera_dokumenta::promenjen(const lista_linija& linije, std::size_t i)
+void provera_dokumenta::promenjen(std::size_t i)
 {
-    mere_[i] = izmeri(linije.pogled(static_cast<int>(i)), vrsta_, ks_);
     osvezi_probleme(i == 0 ? 0 : i - 1, i + 1);
 }
 
@@ -185,14 +295,14 @@ std::string tekst_brzine(std::int64_t znakova, std::int64_t trajanje, vrsta_unos
 
 std::string provera_dokumenta::vrednost(std::size_t i, pravilo p) const
 {
-    const Tmere_unosa& m = mere_[i];
+    const Tmere_unosa m = mere(i);
     switch (p) {
     case pravilo::kraj_pre_pocetka:
     case pravilo::prekratko:
     case pravilo::predugo: return tekst_trajanja(m.kraj - m.pocetak, vrsta_);
-    case pravilo::van_redosleda: return tekst_trajanja(m.pocetak - mere_[i - 1].pocetak, vrsta_);
-    case pravilo::preklapanje: return tekst_trajanja(m.kraj - mere_[i + 1].pocetak, vrsta_);
-    case pravilo::mali_razmak: return tekst_trajanja(mere_[i + 1].pocetak - m.kraj, vrsta_);
+    case pravilo::van_redosleda: return tekst_trajanja(m.pocetak - mere(i - 1).pocetak, vrsta_);
+    case pravilo::preklapanje: return tekst_trajanja(m.kraj - mere(i + 1).pocetak, vrsta_);
+    case pravilo::mali_razmak: return tekst_trajanja(mere(i + 1).pocetak - m.kraj, vrsta_);
     case pravilo::brzina_citanja:
         return tekst_brzine(m.znakova, m.kraj - m.pocetak, vrsta_, pod_.fps) + " CPS, " + std::to_string(m.znakova) +
                " zn / " + tekst_trajanja(m.kraj - m.pocetak, vrsta_);

@@ -5,10 +5,10 @@
 // timing rules. Plain functions over the list they are handed, in exact
 // integer arithmetic: no Qt, and no window state.
 //
-// Times are compared in one unit, 1/brojilac of a millisecond (brojilac
-// being the frame rate's numerator): an SRT time of m ms is m * brojilac
-// units, a SUB frame f is f * 1000 * imenilac units. Every boundary below is
-// then one integer comparison, with no rounding anywhere.
+// Each boundary is exact: a SUB frame f is f * 1000 * imenilac / brojilac
+// ms at the frame rate brojilac/imenilac, and every comparison of the table
+// is made in integers. The boundaries are worked out once per check in the
+// kind's own unit (ms or frames), so an entry costs a few integer compares.
 //
 // Characters are counted in the document's code page, one per character
 // (a UTF-8 sequence is one, a byte that forms none is one), spaces and
@@ -101,12 +101,13 @@ struct Tpodesavanja_provere {
     std::int64_t granica(pravilo p) const { return broj[static_cast<std::size_t>(p) - 1]; }
 };
 
-// What one entry measures: its times in its kind's unit (ms or frames),
-// its characters, its longest line in characters and its lines.
+// What one entry measures: its times in its kind's unit (ms or frames,
+// held within 32 bits), its characters, its longest line in characters and
+// its lines. 16 bytes: a million entries cost 16 MB.
 struct Tmere_unosa {
-    std::int64_t pocetak = 0;
-    std::int64_t kraj = 0;
-    std::int32_t znakova = 0;
+    std::int32_t pocetak = 0;
+    std::int32_t kraj = 0;
+    std::uint16_t znakova = 0;
     std::uint16_t najduza_linija = 0;
     std::uint16_t linija = 0;
     bool prazan = true;  // no character other than ' '
@@ -158,51 +159,61 @@ std::int32_t broj_znakova(std::string_view bajtovi, kodna_strana ks);
 // finds it.
 Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks);
 
-// Every entry's measures and the rules each breaks, in one pass, kept as
-// one compact array: the window's rows and the command line's listing both
-// read it. It follows edits entry by entry (an entry's rules depend on its
-// neighbours only).
+// The rules every entry breaks, found in one pass and kept as one compact
+// array (2 bytes an entry); an entry's measures are taken again from its
+// line whenever they are asked for, so a million entries cost 2 MB and the
+// window's rows are made as the view shows them. It follows the list entry
+// by entry (an entry's rules depend on its neighbours only).
 class provera_dokumenta {
 public:
-    void postavi(vrsta_unosa v, kodna_strana ks, const Tpodesavanja_provere& p)
-    {
-        vrsta_ = v;
-        ks_ = ks;
-        pod_ = p;
-    }
-    // Measures every entry of the list and finds its problems.
+    void postavi(vrsta_unosa v, kodna_strana ks, const Tpodesavanja_provere& p);
+    // Checks every entry of the list, which must outlive this check (or be
+    // checked anew); a big list is split among a few threads.
     void proveri(const lista_linija& linije);
 
-    std::size_t broj() const { return mere_.size(); }
-    const Tmere_unosa& mere(std::size_t i) const { return mere_[i]; }
+    std::size_t broj() const { return problemi_.size(); }
+    Tmere_unosa mere(std::size_t i) const;
     std::uint16_t problemi(std::size_t i) const { return problemi_[i]; }
     vrsta_unosa vrsta() const { return vrsta_; }
     kodna_strana kodna() const { return ks_; }
     const Tpodesavanja_provere& podesavanja() const { return pod_; }
 
     // The list changed at entry i (0-based): an entry came in, went, or
-    // got new text. The problems of entries od..do_ may have changed: they
-    // are found anew, and the caller compares them.
-    void umetnut(const lista_linija& linije, std::size_t i);
+    // got new text; the problems of its neighbours are found again.
+    void umetnut(std::size_t i);
     void obrisan(std::size_t i);
-    void promenjen(const lista_linija& linije, std::size_t i);
-    // Finds the problems of entries od..do_ (clamped to the list) again.
-    void osvezi_probleme(std::size_t od, std::size_t do_);
+    void promenjen(std::size_t i);
 
-    // The rules entry i breaks, by the table (the engine's one definition).
+    // The rules entry i breaks.
     std::uint16_t nadji_probleme(std::size_t i) const;
+    // The same from an entry's measures and its neighbours' (nullptr for
+    // none): the one definition of the table.
+    std::uint16_t problemi_od(const Tmere_unosa* prethodni, const Tmere_unosa& m, const Tmere_unosa* sledeci) const;
 
     // The measured value of a rule the entry breaks, as the listing shows it.
     std::string vrednost(std::size_t i, pravilo p) const;
 
-    // The units of an entry's time in the common unit (see the top).
-    __int128 jedinice(std::int64_t t) const;
+    // The boundaries in the kind's own unit, worked out once from the
+    // exact comparisons above: an integer duration d (ms or frames) is
+    // below 833 ms exactly when d < najkrace, and so on.
+    struct Tgranice {
+        std::int64_t razmak = 0;    // 0 <= gap < razmak breaks rule 4
+        std::int64_t najkrace = 0;  // d < najkrace breaks rule 5
+        std::int64_t najduze = 0;   // d > najduze breaks rule 6
+        std::int64_t po_znaku = 0;  // rule 7: znakova * po_znaku > cps * d * po_trajanju
+        std::int64_t po_trajanju = 0;
+    };
+    const Tgranice& granice() const { return granice_; }
 
 private:
+    void osvezi_probleme(std::size_t od, std::size_t do_);
+
+    const lista_linija* linije_ = nullptr;
     vrsta_unosa vrsta_ = vrsta_unosa::srt;
     kodna_strana ks_ = kodna_strana::utf8;
     Tpodesavanja_provere pod_;
-    niz_vrednosti<Tmere_unosa> mere_;
+    Tgranice granice_;
+    std::uint16_t ukljuceno_ = 0;
     niz_vrednosti<std::uint16_t> problemi_;
 };
 

@@ -454,13 +454,13 @@ TEST(Provera, PracenjeIzmenaJeKaoNovaProvera)
             const int i = n == 0 ? 0 : static_cast<int>(g() % static_cast<unsigned>(n + (radnja == 0)));
             if (radnja == 0) {
                 l.umetni(i, r);
-                d.umetnut(l, static_cast<std::size_t>(i));
+                d.umetnut(static_cast<std::size_t>(i));
             } else if (radnja == 1) {
                 l.obrisi(i);
                 d.obrisan(static_cast<std::size_t>(i));
             } else {
                 l.postavi(i, r);
-                d.promenjen(l, static_cast<std::size_t>(i));
+                d.promenjen(static_cast<std::size_t>(i));
             }
             const provera_dokumenta nova = proveri(l, v);
             ASSERT_EQ(d.broj(), nova.broj());
