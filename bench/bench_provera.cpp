@@ -58,9 +58,12 @@ int bench_provera(int argc, char** argv, const std::string& fajl)
         std::fprintf(stderr, "%s: %s\n", p.greska ? "greska" : "poruka", p.tekst.c_str());
     });
 
-    // The plain read first, as velmora_alat proveri reads, and its check.
-    double t0 = sada();
+    // A plain read first takes the process's first pages (which cost more
+    // to fault in than pages given back), then the plain read measured.
     obrisi_liste();
+    vrsta->ucitaj(put);
+    obrisi_liste();
+    double t0 = sada();
     vrsta->ucitaj(put);
     const double citanje = sada() - t0;
     provera_dokumenta samo_provera;
@@ -110,6 +113,12 @@ int bench_provera(int argc, char** argv, const std::string& fajl)
     const double filter = sada() - t0;
     const int redova = p->model->rowCount();
 
+    t0 = sada();
+    p->model->osvezi_sve();
+    p->tabela->viewport()->repaint();
+    odradi_dogadjaje();
+    const double ponovo = sada() - t0;
+
     lista_pozicija& pozicije = vrsta->lista();
     const bool srt = vrsta == &vrsta_srt;
     t0 = sada();
@@ -138,6 +147,7 @@ int bench_provera(int argc, char** argv, const std::string& fajl)
     std::printf("filter Samo problemi     %.4f s\n", filter);
     std::printf("open + filter            %.3f s  ratio to read %.2f\n", otvaranje + filter,
                 (otvaranje + filter) / citanje);
+    std::printf("check again, filtered    %.3f s\n", ponovo);
     std::printf("insert at 1, filtered    %.4f s\n", ubacivanje);
     std::printf("delete at 1, filtered    %.4f s\n", brisanje);
     std::printf("unfilter, scroll to end  %.4f s\n", bez_filtera);

@@ -185,9 +185,11 @@ void model_provere::izracunaj()
         return;
     provera_.postavi(*v, trenutna_kodna_strana(), vazeca_podesavanja());
     provera_.proveri(kontrole().linije);
+    sa_problemima_.resize(provera_.sa_problemima());
+    std::int32_t* red = sa_problemima_.data();
     for (std::size_t i = 0; i < provera_.broj(); ++i)
         if (provera_.problemi(i))
-            sa_problemima_.push_back(static_cast<std::int32_t>(i));
+            *red++ = static_cast<std::int32_t>(i);
 }
 
 void model_provere::osvezi_sve()

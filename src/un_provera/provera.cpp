@@ -9,6 +9,7 @@
 #include "un_sub/un_sub.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -232,22 +233,28 @@ void provera_dokumenta::proveri(const lista_linija& linije)
     // Everything by value: a part that read through references into this
     // stack frame would share its cache lines with the part run here.
     const lista_linija* lista = &linije;
-    u_delovima(n, [this, lista, n, v, ks, problemi](std::size_t od, std::size_t do_) {
+    std::atomic<std::size_t> ukupno{0};
+    std::atomic<std::size_t>* zbir = &ukupno;
+    u_delovima(n, [this, lista, n, v, ks, problemi, zbir](std::size_t od, std::size_t do_) {
         if (od >= do_)
             return;
         auto meri = [lista, v, ks](std::size_t i) { return izmeri(lista->pogled(static_cast<int>(i)), v, ks); };
         Tmere_unosa pre, m = meri(od), posle;
         if (od > 0)
             pre = meri(od - 1);
+        std::size_t sa_problemima = 0;
         for (std::size_t i = od; i < do_; ++i) {
             const bool ima_sledeci = i + 1 < n;
             if (ima_sledeci)
                 posle = meri(i + 1);
             problemi[i] = problemi_od(i > 0 ? &pre : nullptr, m, ima_sledeci ? &posle : nullptr);
+            sa_problemima += problemi[i] != 0;
             pre = m;
             m = posle;
         }
+        *zbir += sa_problemima;
     });
+    sa_problemima_ = ukupno;
 }
 
 void provera_dokumenta::osvezi_probleme(std::size_t od, std::size_t do_)

@@ -174,6 +174,8 @@ public:
     std::size_t broj() const { return problemi_.size(); }
     Tmere_unosa mere(std::size_t i) const;
     std::uint16_t problemi(std::size_t i) const { return problemi_[i]; }
+    // Entries with a problem as the last whole check found them.
+    std::size_t sa_problemima() const { return sa_problemima_; }
     vrsta_unosa vrsta() const { return vrsta_; }
     kodna_strana kodna() const { return ks_; }
     const Tpodesavanja_provere& podesavanja() const { return pod_; }
@@ -214,6 +216,7 @@ private:
     Tpodesavanja_provere pod_;
     Tgranice granice_;
     std::uint16_t ukljuceno_ = 0;
+    std::size_t sa_problemima_ = 0;
     niz_vrednosti<std::uint16_t> problemi_;
 };
 
