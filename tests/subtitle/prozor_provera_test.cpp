@@ -44,6 +44,9 @@ protected:
         e->proveri_dokument1->trigger();
         prozor_provere* p = e->prozor_provere1;
         EXPECT_TRUE(p && p->isVisible());
+        // It comes up as the active window (under a window manager, a
+        // moment later).
+        EXPECT_TRUE(p && QTest::qWaitForWindowActive(p));
         return p;
     }
     static std::string celija(prozor_provere* p, int red, int kolona)
@@ -166,6 +169,10 @@ TEST_F(Provera, PratiIzmeneDokumenta)
     ASSERT_TRUE(p);
     for (bool filtrirano : {false, true}) {
         p->samo_problemi->setChecked(filtrirano);
+        // The user goes back to the editor to edit (the editor counts as
+        // active while its own window Provera is, so it is asked for).
+        e->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == e; }));
         lista_pozicija& poz = kontrole().lista_pozicijasrt;
 
         poz.izaberi(1);
