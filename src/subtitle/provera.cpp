@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -430,20 +431,31 @@ prozor_provere::prozor_provere(QWidget* roditelj) : QWidget(roditelj, Qt::Window
     tabela->verticalHeader()->setDefaultSectionSize(visina);
     tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabela->horizontalHeader()->setStretchLastSection(true);
-    const int sirine[] = {8, 13, 13, 11, 7, 6, 6};
+    // Each column as wide as its title or its widest usual value.
+    const char* const uzorci[] = {"1000000", "00:00:00,000", "00:00:00,000", "-00000 ms", "000.00", "0000", "00"};
+    const QFontMetrics mere_slova = tabela->horizontalHeader()->fontMetrics();
+    int sirina = 0;
+    for (int k = 0; k < model_provere::problemi; ++k) {
+        const int w = std::max(mere_slova.horizontalAdvance(model->headerData(k, Qt::Horizontal).toString()) + 16,
+                               fontMetrics().horizontalAdvance(QString::fromLatin1(uzorci[k])) + 12);
+        tabela->setColumnWidth(k, w);
+        sirina += w;
+    }
     const int znak = fontMetrics().horizontalAdvance(QLatin1Char('0'));
-    for (int k = 0; k < static_cast<int>(std::size(sirine)); ++k)
-        tabela->setColumnWidth(k, sirine[k] * znak + 12);
-
     auto* gore = new QHBoxLayout;
     gore->addWidget(samo_problemi);
     gore->addWidget(zbir, 1);
     gore->addWidget(dugme_podesavanja);
     gore->addWidget(dugme_popravi);
+    // What the last fix did, on a line of its own under the buttons.
+    poruka = new QLabel(this);
+    poruka->setWordWrap(true);
+    poruka->hide();
     auto* raspored = new QVBoxLayout(this);
     raspored->addLayout(gore);
+    raspored->addWidget(poruka);
     raspored->addWidget(tabela, 1);
-    resize(80 * znak, 400);
+    resize(sirina + 48 * znak, 30 * visina);
 
     connect(samo_problemi, &QCheckBox::toggled, this, [this](bool da) {
         // The entry shown as current stays current where the filter keeps it.
@@ -498,11 +510,8 @@ void prozor_provere::changeEvent(QEvent* e)
 
 void prozor_provere::osvezi_zbir()
 {
-    std::string s = "Unosa: " + std::to_string(model->provera().broj()) +
-                    ", sa problemima: " + std::to_string(model->unosa_sa_problemima());
-    if (!poruka_popravke_.empty())
-        s += "   " + poruka_popravke_;
-    zbir->setText(q(s));
+    zbir->setText(q("Unosa: " + std::to_string(model->provera().broj()) +
+                    ", sa problemima: " + std::to_string(model->unosa_sa_problemima())));
 }
 
 void prozor_provere::izaberi_red(int red)
@@ -537,9 +546,12 @@ void prozor_provere::popraviClick()
     const Tpregled_popravki ishod = popravi(kontrole().linije, v, p, d.izbor, &promene);
     primeni_popravke(kontrole().linije, promene);
     editor->posle_popravke();
-    poruka_popravke_ = "Popravljeno unosa: " + std::to_string(promene.size()) + " (" +
-                       tekst_ishoda("razmaci", ishod.razmaci) + "; " + tekst_ishoda("prekratko", ishod.prekratki) + ")";
-    editor->statusbar->postavi_tekst(3, poruka_popravke_);
+    const std::string tekst = "Popravljeno unosa: " + std::to_string(promene.size()) + " (" +
+                              tekst_ishoda("razmaci", ishod.razmaci) + "; " +
+                              tekst_ishoda("prekratko", ishod.prekratki) + ")";
+    editor->statusbar->postavi_tekst(3, tekst);
+    poruka->setText(q(tekst));
+    poruka->show();
     model->osvezi_sve();
 }
 

@@ -102,6 +102,7 @@ public:
     QPushButton* dugme_podesavanja = nullptr;
     QPushButton* dugme_popravi = nullptr;
     QLabel* zbir = nullptr;
+    QLabel* poruka = nullptr;  // what the last fix did
     QTableView* tabela = nullptr;
     model_provere* model = nullptr;
 
@@ -119,7 +120,6 @@ protected:
 
 private:
     void osvezi_zbir();
-    std::string poruka_popravke_;
 };
 
 // Each rule's number and whether it is on, and the frame rate (given by

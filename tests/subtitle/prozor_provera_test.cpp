@@ -290,8 +290,10 @@ TEST_F(Provera, PopravkePokazujuBrojeveIMenjajuSamoVremena)
     for (int i = 0; i < kontrole().linije.broj(); ++i)
         EXPECT_EQ(kontrole().linije.tekst(i).substr(20), tekstovi_pre[static_cast<std::size_t>(i)]);
     EXPECT_EQ(u_prozoru(p), sveza_provera(vrsta_unosa::srt));
-    EXPECT_EQ(status(3), "Popravljeno unosa: 2 (razmaci: promenjeno 1, ostavljeno 0; prekratko: promenjeno 1, "
-                         "ostavljeno 1)");
+    const std::string poruka = "Popravljeno unosa: 2 (razmaci: promenjeno 1, ostavljeno 0; prekratko: promenjeno 1, "
+                               "ostavljeno 1)";
+    EXPECT_EQ(status(3), poruka);
+    EXPECT_EQ(p->poruka->text().toStdString(), poruka);
     // A cancel changes nothing.
     popuni = nullptr;
     const std::string prvi = kontrole().linije.tekst(0);
