@@ -6,6 +6,8 @@
 //   velmora_bench FILE [--save OUT]          open and save it, with a baseline
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
+//   velmora_bench --provera FILE             the Provera window over it
+//                                            (see bench_provera)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -34,6 +36,7 @@
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
+int bench_provera(int argc, char** argv, const std::string& fajl);
 
 namespace {
 
@@ -262,6 +265,8 @@ int main(int argc, char** argv)
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
+        if (argc == 3 && std::string(argv[1]) == "--provera")
+            return bench_provera(argc, argv, argv[2]);
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")

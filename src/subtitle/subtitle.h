@@ -31,6 +31,7 @@
 #include <vector>
 
 class dijalog_vremena;
+class prozor_provere;
 
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
@@ -86,6 +87,10 @@ public:
     QAction* promeni_frejmove1 = nullptr;  // SUB only
     QAction* pretvori_u_sub1 = nullptr;    // shown with an SRT document
     QAction* pretvori_u_srt1 = nullptr;    // shown with a SUB document
+    // The checks (provera.cpp): the menu and its table window, made on first use.
+    QMenu* Provera1 = nullptr;
+    QAction* proveri_dokument1 = nullptr;
+    prozor_provere* prozor_provere1 = nullptr;
 
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
@@ -164,6 +169,15 @@ public:
     void promeni_frejmoveClick();
     void pretvoriClick();
 
+    // ---- the checks (provera.cpp) ---------------------------------------
+    void proveri_dokumentClick();
+    // The open document's kind, a pending edit first put into its entry.
+    const Tvrsta_dokumenta* vrsta_za_proveru();
+    // Entry k (1..N) becomes current, as a click in the position list makes it.
+    void izaberi_unos(std::int32_t k);
+    // After a fix replaced the entry lines: the current entry shown anew.
+    void posle_popravke();
+
     // The name of the open document's kind: "srt", "sub", or empty before
     // the first new or opened document.
     std::string vrsta_dokumenta() const;
@@ -215,6 +229,7 @@ private:
     void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();
     void rasporedi_meni_vremena();
+    void rasporedi_meni_provere();
     void osvezi_meni_vremena();
     // The kind of the document shown (its panel visible), nullptr for none.
     const Tvrsta_dokumenta* otvorena_vrsta() const;

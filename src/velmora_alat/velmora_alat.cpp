@@ -34,6 +34,7 @@ const char* const upotreba = "upotreba:\n"
                              "  velmora_alat sinhronizuj ULAZ IZLAZ I VREME_I J VREME_J\n"
                              "  velmora_alat fps ULAZ IZLAZ OD DO\n"
                              "  velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA\n"
+                             "  velmora_alat proveri ULAZ [OPCIJE] (velmora_alat proveri bez ULAZ: opcije)\n"
                              "  (uz svaku i --vreme: koliko je trajala svaka faza)\n"
                              "\n"
                              "Vrsta fajla se bira po ekstenziji, .srt ili .sub. POMAK i vremena su za SRT\n"
@@ -198,6 +199,9 @@ int izvrsi(std::vector<std::string> a)
 }
 }  // namespace
 
+// The delivery checks (proveri.cpp), with their own usage and exit codes.
+int alat_proveri(const std::vector<std::string>& argumenti);
+
 int main(int argc, char** argv)
 {
     // A write past the file size limit is to fail as on a full disk, with
@@ -205,6 +209,8 @@ int main(int argc, char** argv)
     // write to a pipe whose reader is gone.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    if (argc > 1 && std::string(argv[1]) == "proveri")
+        return alat_proveri(std::vector<std::string>(argv + 2, argv + argc));
     try {
         return izvrsi(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const losi_argumenti& l) {
