@@ -11,6 +11,7 @@
 #include "merenje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 #include "platforma/kodne_strane.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -247,6 +248,9 @@ int meri(const std::string& ulaz, std::string izlaz)
 
 int main(int argc, char** argv)
 {
+    // A save cut off while it wrote over a file is finished first.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_bench: %s\n", tekst_greske(p).c_str());
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {

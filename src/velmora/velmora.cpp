@@ -3,6 +3,7 @@
 // Program entry: the command line, the application, its three windows, the
 // event loop.
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/zurnal.h"
 #include "subtitle/subtitle.h"
 #include "un_obavestenje/un_obavestenje.h"
 #include "un_opcije/un_opcije.h"
@@ -30,6 +31,10 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     postavi_naslov_aplikacije("Velmora");
+    // A save that a kill cut off while it wrote over a file (editor.opt
+    // too) is finished before anything is read.
+    for (const std::string& p : dovrsi_zurnale())
+        prikazi_gresku(p);
 
     // The editor first (creating it loads the settings), then the two
     // windows that stay hidden until needed.

@@ -12,6 +12,7 @@
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
@@ -149,6 +150,10 @@ int izvrsi(std::vector<std::string> a)
 
 int main(int argc, char** argv)
 {
+    // A save that a kill cut off while it wrote over a file is finished
+    // first, also for a save of the editor's.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_alat: %s\n", tekst_greske(p).c_str());
     try {
         return izvrsi(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const losi_argumenti& l) {
