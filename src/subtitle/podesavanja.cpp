@@ -275,6 +275,17 @@ void ucitaj_opcije()
     zatvori(f.preuzmi());
 }
 
+void ucitaj_opcije_prozora()
+{
+    try {
+        ucitaj_opcije();
+    } catch (const greska_ui& g) {
+        if (g.kod() != 5)
+            throw;
+        throw greska_ui(g.kod(), std::string(g.what()) + " " + putanja_opcija());
+    }
+}
+
 // A save writes a temporary file in the same folder, makes it durable and
 // renames it over editor.opt, so a failed save never leaves a half-written
 // file. The existing editor.opt is first opened for writing (not cut), which

@@ -259,7 +259,7 @@ void Teditor::rasporedi_menije()
 void Teditor::FormCreate()
 {
     setWindowTitle(QStringLiteral("Velmora 1.1"));
-    ucitaj_opcije();
+    ucitaj_opcije_prozora();
 }
 
 void Teditor::FormShow()

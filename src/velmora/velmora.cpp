@@ -13,8 +13,60 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <QByteArray>
+#include <QList>
+
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr const char* bez_ekrana =
+    "velmora: nema ekrana za prozor. Program treba X server (promenljiva DISPLAY) ili Wayland "
+    "(WAYLAND_DISPLAY), ili platformu koju imenuje QT_QPA_PLATFORM (na primer QT_QPA_PLATFORM=offscreen).\n";
+
+// Whether the platform Qt would take can have a window at all: X and
+// Wayland need their display named; any other platform is taken as able.
+bool ima_ekrana()
+{
+    const auto postoji = [](const char* ime) {
+        const char* v = std::getenv(ime);
+        return v && *v;
+    };
+    const QByteArray platforme = qgetenv("QT_QPA_PLATFORM");
+    if (platforme.trimmed().isEmpty())
+        return postoji("DISPLAY") || postoji("WAYLAND_DISPLAY");
+    for (const QByteArray& p : platforme.split(';')) {
+        const QByteArray ime = p.trimmed().split(':').first();
+        if (ime == "xcb" ? postoji("DISPLAY") : ime.startsWith("wayland") ? postoji("WAYLAND_DISPLAY") : true)
+            return true;
+    }
+    return false;
+}
+
+// While the application is built, Qt's own messages wait here: when it
+// cannot reach its platform (a display that does not answer) it ends the
+// program with a fatal message, and the user reads the program's own text
+// and exit code 1 instead; otherwise they are passed on as they came.
+QtMessageHandler prethodni_rukovalac = nullptr;
+QList<std::pair<QtMsgType, QString>>* poruke_pri_pokretanju = nullptr;
+
+void rukovalac_pokretanja(QtMsgType tip, const QMessageLogContext& kontekst, const QString& poruka)
+{
+    if (tip == QtFatalMsg) {
+        std::fputs(bez_ekrana, stderr);
+        std::fflush(stderr);
+        _exit(1);
+    }
+    if (poruke_pri_pokretanju)
+        poruke_pri_pokretanju->append({tip, poruka});
+    (void)kontekst;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -29,7 +81,20 @@ int main(int argc, char** argv)
     // A write past the file size limit is to fail as on a full disk, with
     // the old file kept and a message, not to end the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    if (!ima_ekrana()) {
+        std::fputs(bez_ekrana, stderr);
+        return 1;
+    }
+    QList<std::pair<QtMsgType, QString>> poruke;
+    poruke_pri_pokretanju = &poruke;
+    prethodni_rukovalac = qInstallMessageHandler(rukovalac_pokretanja);
     QApplication app(argc, argv);
+    qInstallMessageHandler(prethodni_rukovalac);
+    poruke_pri_pokretanju = nullptr;
+    for (const auto& [tip, tekst] : std::as_const(poruke)) {
+        const QMessageLogContext kontekst;
+        qt_message_output(tip, kontekst, tekst);
+    }
     postavi_naslov_aplikacije("Velmora");
     // A save that a kill cut off while it wrote over a file (editor.opt
     // too) is finished before anything is read.

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -116,11 +117,17 @@ tekst_linije tekstualno_polje::linije() const
 
 void tekstualno_polje::postavi_linije(const tekst_linije& linije)
 {
+    // The lines joined by breaks, with no empty line after the last one
+    // for Ctrl+End to land in; only an empty last line keeps its break, so
+    // that it reads back as a line.
     std::string sve;
     for (int i = 0; i < linije.broj(); ++i) {
+        if (i > 0)
+            sve += '\n';
         sve += linije.cela_linija(i);
-        sve += '\n';
     }
+    if (linije.broj() > 0 && linije.cela_linija(linije.broj() - 1).empty())
+        sve += '\n';
     const QString tekst = u_qstring(sve);
     QString prikaz = tekst;
     std::vector<int> mesta;
@@ -179,6 +186,18 @@ void tekstualno_polje::keyPressEvent(QKeyEvent* e)
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+bool tekstualno_polje::canInsertFromMimeData(const QMimeData* izvor) const
+{
+    return izvor && !izvor->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(izvor);
+}
+
+void tekstualno_polje::insertFromMimeData(const QMimeData* izvor)
+{
+    if (!izvor || izvor->formats().isEmpty())
+        return;
+    QPlainTextEdit::insertFromMimeData(izvor);
 }
 
 #include "tekstualno_polje.moc"

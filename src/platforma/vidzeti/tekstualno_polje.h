@@ -22,9 +22,9 @@ public:
     tekst_linije linije() const;
     void procitaj_linije(tekst_linije& u) const;
 
-    // Every line followed by a line break, as a text field filled line by
-    // line shows them; reading back gives the same lines. The field counts
-    // as unchanged afterwards.
+    // The lines with a break between each two (and after an empty last
+    // one); reading back gives the same lines. The field counts as
+    // unchanged afterwards.
     void postavi_linije(const tekst_linije& linije);
     // Empty and unchanged.
     void isprazni();
@@ -37,4 +37,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // An empty clipboard offers data with no format at all, which Qt 6.4's
+    // text edit would read the first format of: such data is not pasted.
+    bool canInsertFromMimeData(const QMimeData* izvor) const override;
+    void insertFromMimeData(const QMimeData* izvor) override;
 };
