@@ -261,9 +261,16 @@ std::vector<napustena_kopija> nadji_napustene_kopije()
         std::string_view ime = u->d_name;
         if (ime.substr(0, predmetak.size()) != predmetak)
             continue;
-        for (std::string_view kraj : {".brava", ".zapis"})
-            if (zavrsava(ime, kraj) && ime.size() > predmetak.size() + kraj.size())
-                idovi.emplace(ime.substr(predmetak.size(), ime.size() - predmetak.size() - kraj.size()));
+        std::string_view ostatak = ime.substr(predmetak.size());
+        if (zavrsava(ostatak, ".brava") || zavrsava(ostatak, ".zapis")) {
+            ostatak.remove_suffix(6);
+        } else {
+            // A copy, oporavak-ID-GENERATION.EXT, found also without a record.
+            const std::size_t crta = ostatak.rfind('-');
+            ostatak = crta == std::string_view::npos ? std::string_view() : ostatak.substr(0, crta);
+        }
+        if (!ostatak.empty())
+            idovi.emplace(ostatak);
     }
     ::closedir(d);
 
