@@ -63,9 +63,10 @@ odgovor_oporavka pitaj(const std::string& tekst)
     // File names in the text are shown as the other message boxes show them.
     QMessageBox box(QMessageBox::Question, QString::fromStdString(naslov_aplikacije()),
                     u_qstring(tekst, odaberi_kodnu_stranu(tekst)), QMessageBox::NoButton, editor);
-    QPushButton* da = box.addButton(QStringLiteral("Da"), QMessageBox::YesRole);
-    QPushButton* ne = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-    QPushButton* obrisi = box.addButton(QStringLiteral("Obrisi"), QMessageBox::DestructiveRole);
+    // One role for all three, so they stand in this order on every desktop.
+    QPushButton* da = box.addButton(QStringLiteral("Da"), QMessageBox::ActionRole);
+    QPushButton* ne = box.addButton(QStringLiteral("Ne"), QMessageBox::ActionRole);
+    QPushButton* obrisi = box.addButton(QStringLiteral("Obrisi"), QMessageBox::ActionRole);
     box.setDefaultButton(da);
     box.setEscapeButton(ne);
     box.exec();
