@@ -34,6 +34,7 @@
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
+int bench_oporavak(const std::string& fajl);
 
 namespace {
 
@@ -252,7 +253,8 @@ int main(int argc, char** argv)
     for (const std::string& p : dovrsi_zurnale())
         std::fprintf(stderr, "velmora_bench: %s\n", tekst_greske(p).c_str());
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
-                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
+                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
+                                 "  velmora_bench --recovery FAJL\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -262,6 +264,8 @@ int main(int argc, char** argv)
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
+        if (argc == 3 && std::string(argv[1]) == "--recovery")
+            return bench_oporavak(argv[2]);
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")
