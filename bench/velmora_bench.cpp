@@ -13,6 +13,7 @@
 #include "merenje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 #include "platforma/kodne_strane.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
@@ -37,6 +38,7 @@
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
 int bench_provera(int argc, char** argv, const std::string& fajl);
+int bench_oporavak(const std::string& fajl);
 
 namespace {
 
@@ -254,8 +256,12 @@ int meri(const std::string& ulaz, std::string izlaz)
 
 int main(int argc, char** argv)
 {
+    // A save cut off while it wrote over a file is finished first.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_bench: %s\n", tekst_greske(p).c_str());
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
-                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
+                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
+                                 "  velmora_bench --recovery FAJL\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -267,6 +273,8 @@ int main(int argc, char** argv)
             return bench_prozor(argc, argv, argv[2]);
         if (argc == 3 && std::string(argv[1]) == "--provera")
             return bench_provera(argc, argv, argv[2]);
+        if (argc == 3 && std::string(argv[1]) == "--recovery")
+            return bench_oporavak(argv[2]);
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")

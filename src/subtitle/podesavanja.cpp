@@ -4,6 +4,7 @@
 
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -343,12 +344,27 @@ void zapamti_opcije()
         }
     }
 
+    if (na_mestu && S_ISREG(st.st_mode)) {
+        // Written over through a journal in the state folder, which the next
+        // start finishes after a kill; a state folder that cannot take it
+        // refuses the save before editor.opt is touched.
+        if (int e = kvar(korak_opcija::pisanje))
+            baci(e);
+        try {
+            zurnal_pamcenja z(putanja, cilj.fd);
+            const auto& b = podesavanja.bajtovi();
+            z.dodaj(reinterpret_cast<const char*>(b.data()), b.size());
+            z.prepisi();
+        } catch (const greska_zurnala& g) {
+            baci(g.kod());
+        }
+        zatvori(cilj.preuzmi());
+        return;
+    }
     if (na_mestu) {
-        // A kill while the record is written over can still leave a mix of
-        // old and new bytes: there is no other place to write.
+        // No regular file (a device behind a link): nothing to journal.
         rezervisi_zapis(cilj.fd);
         upisi_zapis(cilj.fd);
-        // A longer file is cut to exactly one record.
         if (::ftruncate(cilj.fd, static_cast<off_t>(Tzapis_opcija::velicina)) != 0 && errno != EINVAL)
             baci(errno);
         zatvori(cilj.preuzmi());

@@ -184,6 +184,9 @@ public:
     // The file the document was opened from or last saved to, as the bytes
     // of its name; empty for a new document or after a failed open.
     const std::string& ime_dokumenta() const { return ime_dokumenta_; }
+    // A document taken back from its recovery copy is named after the file
+    // it came from, so that "Zapamti" offers that name.
+    void postavi_ime_dokumenta(const std::string& ime) { ime_dokumenta_ = ime; }
 
     // Windows beside the editor (video, checks, recovery) hear of the
     // document's life here, after the event: a new or opened document (the

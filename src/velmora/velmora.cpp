@@ -3,6 +3,8 @@
 // Program entry: the command line, the application, its three windows, the
 // event loop.
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/zurnal.h"
+#include "subtitle/oporavak.h"
 #include "subtitle/subtitle.h"
 #include "un_obavestenje/un_obavestenje.h"
 #include "un_opcije/un_opcije.h"
@@ -17,6 +19,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <cstdlib>
 #include <unistd.h>
 #include <utility>
@@ -95,6 +98,10 @@ int main(int argc, char** argv)
         qt_message_output(tip, kontekst, tekst);
     }
     postavi_naslov_aplikacije("Velmora");
+    // A save that a kill cut off while it wrote over a file (editor.opt
+    // too) is finished before anything is read.
+    for (const std::string& p : dovrsi_zurnale())
+        prikazi_gresku(p);
 
     // The editor first (creating it loads the settings), then the two
     // windows that stay hidden until needed.
@@ -105,10 +112,15 @@ int main(int argc, char** argv)
     // Showing the main window applies the settings; closing it ends the
     // loop.
     editor->show();
+    // Unsaved work of an instance that is gone is offered first; the work
+    // taken back is the document, and a file named on the command line is
+    // then not opened over it.
+    auto oporavak = std::make_unique<oporavak_dokumenta>(editor);
+    const bool vraceno = oporavak->ponudi_kopije();
     // A file named on the command line opens as "Otvori" would open it,
     // once the window is on the screen (and so its settings applied); a
     // window that never gets there opens it after two seconds all the same.
-    if (k.fajl) {
+    if (k.fajl && !vraceno) {
         const std::string ime = *k.fajl;
         auto* cekanje = new QTimer(editor);
         cekanje->setInterval(10);
@@ -124,6 +136,7 @@ int main(int argc, char** argv)
     }
     const int rezultat = app.exec();
 
+    oporavak.reset();
     delete form_obavestenje;
     delete opcije;
     delete editor;

@@ -14,6 +14,7 @@
 #include "platforma/greske.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
+#include "platforma/zurnal.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
@@ -209,6 +210,10 @@ int main(int argc, char** argv)
     // write to a pipe whose reader is gone.
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    // A save that a kill cut off while it wrote over a file is finished
+    // first, also for a save of the editor's.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_alat: %s\n", tekst_greske(p).c_str());
     if (argc > 1 && std::string(argv[1]) == "proveri")
         return alat_proveri(std::vector<std::string>(argv + 2, argv + argc));
     try {

@@ -5,6 +5,7 @@
 #include "platforma/greske.h"
 #include "pomoc/fajlovi.h"
 #include "pomoc/korisnik.h"
+#include "pomoc/stanje.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -354,6 +355,33 @@ TEST_F(Opcije, PostojeciFajlSePiseNaMestuKadFolderNePrimaNoviFajl)
     zapamti_opcije();
     EXPECT_EQ(procitaj(fajl()), zapis_kao_vektor());
     EXPECT_EQ(sadrzaj_foldera(), QStringList{"editor.opt"});
+}
+
+// Written in place through a journal in the state folder, which goes once
+// the record is in; a state folder that cannot take the journal refuses the
+// save before editor.opt is touched.
+TEST_F(Opcije, NaMestuKrozZurnal)
+{
+    zapisi(fajl(), dobar_fajl());
+    ucitaj_opcije();
+    podesavanja.postavi_vreme_srt(true);
+    postavi_kvar_opcija([](korak_opcija k) { return k == korak_opcija::privremeni ? EACCES : 0; });
+    zapamti_opcije();
+    EXPECT_EQ(procitaj(fajl()), zapis_kao_vektor());
+    EXPECT_TRUE(QDir(QString::fromStdString(folder_stanja_testa()))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    const std::string koren = folder_ + "/stanje";
+    ASSERT_EQ(::mkdir(koren.c_str(), 0755), 0);
+    zapisi(koren + "/velmora", bajtovi{});  // a file where the folder should be
+    const std::string staro_okruzenje = std::getenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", koren.c_str(), 1);
+    const bajtovi pre = procitaj(fajl());
+    podesavanja.postavi_vreme_srt(false);
+    EXPECT_THROW(zapamti_opcije(), greska_ui);
+    ::setenv("XDG_STATE_HOME", staro_okruzenje.c_str(), 1);
+    EXPECT_EQ(procitaj(fajl()), pre);
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "stanje"}));
 }
 
 TEST_F(Opcije, VezaOstajeVeza)
