@@ -326,8 +326,8 @@ void Teditor::zameni_sveClick()
         return;
     // Every line is built first: a refusal changes nothing.
     const Tzamene_dokumenta z = zameni_u_dokumentu(p, *v, l, ks);
-    for (const auto& [i, red] : z.redovi)
-        l.postavi(i, red);
+    for (std::size_t k = 0; k < z.redovi.size(); ++k)
+        l.postavi(z.redovi[k].indeks, z.linija(k));
     nadjeno_.reset();
     if (v->pozicija() > 0)
         (this->*panel(*v).klik)();

@@ -2,6 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // PCRE2's 16-bit library over the decoded lines: the same engine and
 // syntax as Qt's regular expressions, without Qt on the data side.
+//
+// A document is searched a block of lines at a time (see pretraga::ima_blok),
+// so a pass over a million entries makes one call per match and per block
+// rather than one per line; an entry where the block's search cannot speak
+// for its lines is searched line by line, which stays the reference.
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include "un_izmene/pretraga.h"
 
@@ -11,11 +16,19 @@
 #include <pcre2.h>
 
 #include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <memory>
 
 namespace {
 std::string u_utf8(std::u16string_view u)
 {
     return kodiraj(u, kodna_strana::utf8);
+}
+
+bool visoki_surogat(char16_t c)
+{
+    return c >= 0xD800 && c <= 0xDBFF;
 }
 
 // A plain text as a pattern: every ASCII character that is no letter or
@@ -33,12 +46,84 @@ std::u16string izbegnuto(std::u16string_view tekst)
     return s;
 }
 
+// Whether a user's regular expression may be searched in joined lines: it
+// has none of the constructs that look past a match or change the rules.
+// Anything doubtful counts as such; those patterns go line by line.
+bool vidi_samo_pogodak(std::u16string_view izraz)
+{
+    for (std::size_t i = 0; i + 1 < izraz.size(); ++i) {
+        const char16_t c = izraz[i], d = izraz[i + 1];
+        if (c == u'\\') {
+            if (d == u'A' || d == u'z' || d == u'Z' || d == u'G' || d == u'K')
+                return false;
+            ++i;
+        } else if (c == u'(' && (d == u'?' || d == u'*')) {
+            if (!(d == u'?' && i + 2 < izraz.size() && izraz[i + 2] == u':'))
+                return false;
+        }
+    }
+    return true;
+}
+
 std::string poruka_pcre(int kod)
 {
     PCRE2_UCHAR buf[256];
     const int n = pcre2_get_error_message(kod, buf, std::size(buf));
     return n < 0 ? std::string("nepoznata greska")
                  : u_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buf), static_cast<std::size_t>(n)));
+}
+
+pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije)
+{
+    std::unique_ptr<pcre2_compile_context, void (*)(pcre2_compile_context*)> kontekst(pcre2_compile_context_create(
+                                                                                          nullptr),
+                                                                                      pcre2_compile_context_free);
+    // Lines never hold a line break; the blocks join them with LF.
+    pcre2_set_newline(kontekst.get(), PCRE2_NEWLINE_LF);
+    int greska_kod = 0;
+    PCRE2_SIZE mesto = 0;
+    pcre2_code* kod = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(uzorak.data()), uzorak.size(), opcije, &greska_kod,
+                                    &mesto, kontekst.get());
+    if (!kod)
+        throw greska("Izraz nije ispravan: " + poruka_pcre(greska_kod) + " (znak " + std::to_string(mesto + 1) + ")");
+    // Without a JIT (a platform that lacks it) the interpreter runs the same.
+    pcre2_jit_compile(kod, PCRE2_JIT_COMPLETE);
+    return kod;
+}
+
+std::optional<Tpogodak> trazi(pcre2_code* kod, pcre2_match_data* podaci, std::u16string_view tekst, std::size_t od)
+{
+    if (od > tekst.size())
+        return std::nullopt;
+    // The decoded lines are valid UTF-16 by construction (a byte no
+    // character stands for decodes to a private-use one).
+    const int r = pcre2_match(kod, reinterpret_cast<PCRE2_SPTR>(tekst.data()), tekst.size(), od, PCRE2_NO_UTF_CHECK,
+                              podaci, nullptr);
+    if (r == PCRE2_ERROR_NOMATCH)
+        return std::nullopt;
+    if (r < 0)
+        throw greska("Pretraga nije uspela: " + poruka_pcre(r));
+    const PCRE2_SIZE* v = pcre2_get_ovector_pointer(podaci);
+    return Tpogodak{v[0], v[1] - v[0]};
+}
+
+// The bytes decoded units stand for: one each in an 8-bit code page; in
+// UTF-8 as many as the character's sequence, and one for a private-use
+// character that stands for a byte.
+std::size_t bajtova(const char16_t* p, std::size_t n, kodna_strana ks)
+{
+    if (ks != kodna_strana::utf8)
+        return n;
+    std::size_t b = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = p[i];
+        b += u < 0x80                     ? 1
+             : u < 0x800                  ? 2
+             : u >= 0xD800 && u <= 0xDFFF ? 2  // half of a four-byte character
+             : u >= 0xEF80 && u <= 0xEFFF ? 1
+                                          : 3;
+    }
+    return b;
 }
 
 // The replacement bytes in the code page; the first character it cannot
@@ -50,7 +135,7 @@ std::string kodirana_zamena(std::u16string_view z, kodna_strana ks, std::int32_t
         return b;
     const std::string uz = " (unos " + std::to_string(broj_unosa) + "): nista nije zamenjeno";
     for (std::size_t i = 0; i < z.size();) {
-        const std::size_t n = (z[i] >= 0xD800 && z[i] <= 0xDBFF && i + 1 < z.size()) ? 2 : 1;
+        const std::size_t n = visoki_surogat(z[i]) && i + 1 < z.size() ? 2 : 1;
         const std::u16string_view znak = z.substr(i, n);
         if (dekodiraj(kodiraj(znak, ks), ks) != znak) {
             char32_t kp = znak[0];
@@ -65,33 +150,28 @@ std::string kodirana_zamena(std::u16string_view z, kodna_strana ks, std::int32_t
     }
     throw greska(std::string("Zamena se ne moze zapisati u kodnoj strani ") + ime_kodne_strane(ks) + uz);
 }
-
-// The byte where UTF-16 unit `i` of a decoded line begins.
-std::size_t bajt_jedinice(std::u16string_view dekodirano, std::size_t i, kodna_strana ks)
-{
-    if (ks != kodna_strana::utf8)
-        return i;
-    return kodiraj(dekodirano.substr(0, i), ks).size();
-}
 }  // namespace
 
 pretraga::pretraga(const Topcije_pretrage& o)
 {
     if (o.trazi.empty())
         throw greska("Unesite tekst koji se trazi");
+    doslovno_ = !o.regularni_izraz && o.razlikuj_velika_mala;
+    cele_reci_ = o.cele_reci;
+    if (doslovno_)
+        doslovan_tekst_ = o.trazi;
     std::u16string uzorak = o.regularni_izraz ? o.trazi : izbegnuto(o.trazi);
+    // A word's edge: no letter, digit, mark or "_" beside the match (a
+    // line break of a block is none of those, as a line's own edge).
     if (o.cele_reci)
         uzorak = u"(?<![\\p{L}\\p{N}\\p{M}_])(?:" + uzorak + u")(?![\\p{L}\\p{N}\\p{M}_])";
     const std::uint32_t opcije = PCRE2_UTF | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
-    int greska_kod = 0;
-    PCRE2_SIZE mesto = 0;
-    kod_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(uzorak.data()), uzorak.size(), opcije, &greska_kod, &mesto,
-                         nullptr);
-    if (!kod_)
-        throw greska("Izraz nije ispravan: " + poruka_pcre(greska_kod) + " (znak " + std::to_string(mesto + 1) + ")");
-    // Without a JIT (a platform that lacks it) the interpreter runs the same.
-    pcre2_jit_compile(kod_, PCRE2_JIT_COMPLETE);
+    kod_ = prevedi(uzorak, opcije);
     podaci_ = pcre2_match_data_create_from_pattern(kod_, nullptr);
+    if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi)) {
+        kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
+        podaci_bloka_ = pcre2_match_data_create_from_pattern(kod_bloka_, nullptr);
+    }
 
     std::uint32_t grupa = 0;
     pcre2_pattern_info(kod_, PCRE2_INFO_CAPTURECOUNT, &grupa);
@@ -110,6 +190,7 @@ pretraga::pretraga(const Topcije_pretrage& o)
                 zamena_.push_back(std::move(tekst));
             tekst = {};
             zamena_.push_back({{}, g});
+            stalna_ = false;
             ++i;
         } else if (o.regularni_izraz && c == u'\\' && sledeci == u'\\') {
             tekst.tekst += u'\\';
@@ -120,28 +201,27 @@ pretraga::pretraga(const Topcije_pretrage& o)
     }
     if (!tekst.tekst.empty())
         zamena_.push_back(std::move(tekst));
+    if (stalna_)
+        for (const deo_zamene& d : zamena_)
+            stalna_tekst_ += d.tekst;
 }
 
 pretraga::~pretraga()
 {
+    pcre2_match_data_free(podaci_bloka_);
+    pcre2_code_free(kod_bloka_);
     pcre2_match_data_free(podaci_);
     pcre2_code_free(kod_);
 }
 
 std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t od) const
 {
-    if (od > linija.size())
-        return std::nullopt;
-    // The decoded lines are valid UTF-16 by construction (a byte no
-    // character stands for decodes to a private-use one).
-    const int r = pcre2_match(kod_, reinterpret_cast<PCRE2_SPTR>(linija.data()), linija.size(), od, PCRE2_NO_UTF_CHECK,
-                              podaci_, nullptr);
-    if (r == PCRE2_ERROR_NOMATCH)
-        return std::nullopt;
-    if (r < 0)
-        throw greska("Pretraga nije uspela: " + poruka_pcre(r));
-    const PCRE2_SIZE* v = pcre2_get_ovector_pointer(podaci_);
-    return Tpogodak{v[0], v[1] - v[0]};
+    return trazi(kod_, podaci_, linija, od);
+}
+
+std::optional<Tpogodak> pretraga::nadji_u_bloku(std::u16string_view blok, std::size_t od) const
+{
+    return trazi(kod_bloka_, podaci_bloka_, blok, od);
 }
 
 std::vector<Tpogodak> pretraga::svi(std::u16string_view linija) const
@@ -154,18 +234,19 @@ std::vector<Tpogodak> pretraga::svi(std::u16string_view linija) const
         if (m->duzina == 0) {
             if (od >= linija.size())
                 break;
-            od += (linija[od] >= 0xD800 && linija[od] <= 0xDBFF) ? 2 : 1;
+            od += visoki_surogat(linija[od]) ? 2 : 1;
         }
     }
     return p;
 }
 
-std::u16string pretraga::zamena(std::u16string_view linija) const
+namespace {
+std::u16string zamena_iz(const auto& delovi, pcre2_match_data* podaci, std::u16string_view tekst)
 {
-    const PCRE2_SIZE* v = pcre2_get_ovector_pointer(podaci_);
-    const std::uint32_t parova = pcre2_get_ovector_count(podaci_);
+    const PCRE2_SIZE* v = pcre2_get_ovector_pointer(podaci);
+    const std::uint32_t parova = pcre2_get_ovector_count(podaci);
     std::u16string z;
-    for (const deo_zamene& d : zamena_) {
+    for (const auto& d : delovi) {
         if (d.grupa == 0) {
             z += d.tekst;
             continue;
@@ -173,107 +254,337 @@ std::u16string pretraga::zamena(std::u16string_view linija) const
         const auto g = static_cast<std::uint32_t>(d.grupa);
         // A group that took no part in the match stands for nothing.
         if (g < parova && v[2 * g] != PCRE2_UNSET)
-            z += linija.substr(v[2 * g], v[2 * g + 1] - v[2 * g]);
+            z += tekst.substr(v[2 * g], v[2 * g + 1] - v[2 * g]);
     }
     return z;
 }
+}  // namespace
 
-std::vector<Tpogodak_unosa> pogoci_unosa(const pretraga& p, const Tvrsta_dokumenta& vrsta, std::string_view red,
-                                         kodna_strana ks)
+std::u16string pretraga::zamena(std::u16string_view linija) const
 {
-    std::vector<Tpogodak_unosa> r;
-    const std::vector<std::string_view> linije = linije_teksta(vrsta, red);
-    for (std::size_t i = 0; i < linije.size(); ++i) {
-        const std::u16string d = dekodiraj(linije[i], ks);
-        for (const Tpogodak& m : p.svi(d))
-            r.push_back({static_cast<int>(i), m});
-    }
-    return r;
+    return zamena_iz(zamena_, podaci_, linija);
+}
+
+std::u16string pretraga::zamena_u_bloku(std::u16string_view blok) const
+{
+    return zamena_iz(zamena_, podaci_bloka_, blok);
 }
 
 namespace {
-// One entry's replacement with a decode buffer kept across entries, so a
-// document's pass allocates only for the lines that match.
-class zamenjivac {
-public:
-    zamenjivac(const pretraga& p, const Tvrsta_dokumenta& vrsta, kodna_strana ks) : p_(p), vrsta_(vrsta), ks_(ks) {}
+// One match of an entry: its line and place there in decoded units, its
+// bytes in the entry line, and its replacement when that names groups.
+struct Tmesto {
+    int linija = 0;
+    std::size_t od = 0, duzina = 0;
+    std::size_t b_od = 0, b_do = 0;
+    std::u16string zamena;
+};
 
-    // The new line, or nullopt with nothing to replace; `samo` limits it
-    // to one match.
-    std::optional<std::string> zameni(std::string_view red, std::int32_t broj_unosa, const Tpogodak_unosa* samo,
-                                      std::int64_t& zamena)
+// The matches of entries, and the lines built from them.
+class pretrazivac {
+public:
+    pretrazivac(const pretraga& p, const Tvrsta_dokumenta& vrsta, kodna_strana ks, bool sa_zamenom)
+        : p_(p), vrsta_(vrsta), ks_(ks), grupe_(sa_zamenom && !p.stalna_zamena())
     {
-        const std::vector<std::string_view> linije = linije_teksta(vrsta_, red);
-        std::string novi;
-        std::size_t kopirano = 0;  // bytes of `red` already in `novi`
-        bool zamenjeno = false;
-        for (std::size_t i = 0; i < linije.size(); ++i) {
-            if (samo && samo->linija != static_cast<int>(i))
-                continue;
-            const std::string_view l = linije[i];
-            if (buf_.size() < l.size())
-                buf_.resize(l.size());
-            const std::u16string_view d(buf_.data(), dekodiraj(l, ks_, buf_.data()));
-            const std::size_t pocetak_linije = static_cast<std::size_t>(l.data() - red.data());
-            std::size_t od = samo ? samo->mesto.od : 0;
+        // Each character decodes from bytes of its own, so a line holding
+        // the text holds its bytes: a line without them is passed over.
+        if (const std::u16string* t = p.doslovno()) {
+            std::string b = kodiraj(*t, ks);
+            if (dekodiraj(b, ks) == *t)
+                doslovni_bajtovi_ = std::move(b);
+        }
+        // Then its bytes are the matches themselves: in an 8-bit code page
+        // a byte is a character; in UTF-8 the text's sequences start where
+        // they start in the line, none taking in a byte before it, as long
+        // as the text holds no character that stands for a byte. A "|"
+        // lies between two lines, and no line holds it.
+        if (doslovni_bajtovi_ && p.svako_pojavljivanje() && doslovni_bajtovi_->find('|') == std::string::npos) {
+            const std::u16string& t = *p.doslovno();
+            bajtovi_su_pogoci_ = ks != kodna_strana::utf8 || std::none_of(t.begin(), t.end(), [](char16_t c) {
+                                     return c >= 0xEF80 && c <= 0xEFFF;
+                                 });
+        }
+    }
+
+    // One entry, line by line.
+    void po_linijama(std::string_view red, std::vector<Tmesto>& mesta)
+    {
+        mesta.clear();
+        linije_teksta(vrsta_, red, tl_);
+        for (std::size_t k = 0; k < tl_.size(); ++k) {
+            const std::string_view l = tl_[k];
+            if (jedna_.size() < l.size())
+                jedna_.resize(l.size());
+            const std::u16string_view d(jedna_.data(), dekodiraj(l, ks_, jedna_.data()));
+            const std::size_t b_linije = static_cast<std::size_t>(l.data() - red.data());
+            std::size_t od = 0;
             while (std::optional<Tpogodak> m = p_.nadji(d, od)) {
-                if (samo && (m->od != samo->mesto.od || m->duzina != samo->mesto.duzina))
-                    break;
-                const std::string b = kodirana_zamena(p_.zamena(d), ks_, broj_unosa);
-                const std::size_t b_od = pocetak_linije + bajt_jedinice(d, m->od, ks_);
-                const std::size_t b_do = pocetak_linije + bajt_jedinice(d, m->od + m->duzina, ks_);
-                novi.append(red, kopirano, b_od - kopirano);
-                novi += b;
-                kopirano = b_do;
-                zamenjeno = true;
-                ++zamena;
-                if (samo)
-                    break;
+                Tmesto z;
+                z.linija = static_cast<int>(k);
+                z.od = m->od;
+                z.duzina = m->duzina;
+                z.b_od = b_linije + bajtova(d.data(), m->od, ks_);
+                z.b_do = z.b_od + bajtova(d.data() + m->od, m->duzina, ks_);
+                if (grupe_)
+                    z.zamena = p_.zamena(d);
+                mesta.push_back(std::move(z));
                 od = m->od + m->duzina;
                 if (m->duzina == 0) {
                     if (od >= d.size())
                         break;
-                    od += (d[od] >= 0xD800 && d[od] <= 0xDBFF) ? 2 : 1;
+                    od += visoki_surogat(d[od]) ? 2 : 1;
                 }
             }
         }
-        if (!zamenjeno)
-            return std::nullopt;
+    }
+
+    // f(i, red, mesta) for every entry od..do_-1 with a match, in order,
+    // until f gives false.
+    template <class F>
+    void prodji(const lista_linija& linije, int od, int do_, F&& f)
+    {
+        std::vector<Tmesto> mesta;
+        if (!p_.ima_blok()) {
+            for (int i = od; i < do_; ++i) {
+                const std::string_view red = linije.pogled(i);
+                if (!moze_imati(red))
+                    continue;
+                po_linijama(red, mesta);
+                if (!mesta.empty() && !f(i, red, mesta))
+                    return;
+            }
+            return;
+        }
+        if (bajtovi_su_pogoci_) {
+            for (int i = od; i < do_; ++i) {
+                const std::string_view red = linije.pogled(i);
+                pojavljivanja(red, mesta);
+                if (!mesta.empty() && !f(i, red, mesta))
+                    return;
+            }
+            return;
+        }
+        for (int i = od; i < do_;) {
+            n_ = 0;
+            lb_.clear();
+            for (; i < do_ && n_ < velicina_bloka; ++i) {
+                const std::string_view red = linije.pogled(i);
+                if (moze_imati(red))
+                    dodaj_u_blok(i, red);
+            }
+            if (!pretrazi_blok(linije, mesta, f))
+                return;
+        }
+    }
+
+    // The entry line with the matches replaced, appended to `novi`; refused
+    // whole, `novi` as it was, over the limit or for a character the code
+    // page lacks.
+    void sastavi(std::string_view red, const std::vector<Tmesto>& mesta, std::int32_t broj_unosa, std::string& novi)
+    {
+        const std::string* stalna = nullptr;
+        if (!grupe_) {
+            if (!stalna_bajtovi_)
+                stalna_bajtovi_ = kodirana_zamena(*p_.stalna_zamena(), ks_, broj_unosa);
+            stalna = &*stalna_bajtovi_;
+        }
+        kodirane_.clear();
+        std::size_t duzina = red.size();
+        for (const Tmesto& m : mesta) {
+            if (!stalna)
+                kodirane_.push_back(kodirana_zamena(m.zamena, ks_, broj_unosa));
+            duzina += (stalna ? stalna->size() : kodirane_.back().size()) - (m.b_do - m.b_od);
+        }
+        if (duzina > najduza_stavka)
+            throw greska("Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
+                         " znakova, a najvise je 4095: nista nije zamenjeno");
+        std::size_t kopirano = 0;
+        for (std::size_t k = 0; k < mesta.size(); ++k) {
+            novi.append(red, kopirano, mesta[k].b_od - kopirano);
+            novi += stalna ? *stalna : kodirane_[k];
+            kopirano = mesta[k].b_do;
+        }
         novi.append(red, kopirano, std::string_view::npos);
-        if (novi.size() > najduza_stavka)
-            throw greska("Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " +
-                         std::to_string(novi.size()) + " znakova, a najvise je 4095: nista nije zamenjeno");
-        return novi;
     }
 
 private:
+    static constexpr std::size_t velicina_bloka = 1u << 15;
+
+    // The places of the searched text's bytes in the entry's text part,
+    // left to right, none overlapping (only their bytes are filled in).
+    void pojavljivanja(std::string_view red, std::vector<Tmesto>& mesta) const
+    {
+        mesta.clear();
+        const std::string& t = *doslovni_bajtovi_;
+        std::size_t od = pocetak_teksta(vrsta_, red);
+        while (od + t.size() <= red.size()) {
+            const void* n = memmem(red.data() + od, red.size() - od, t.data(), t.size());
+            if (!n)
+                break;
+            Tmesto m;
+            m.b_od = static_cast<std::size_t>(static_cast<const char*>(n) - red.data());
+            m.b_do = m.b_od + t.size();
+            mesta.push_back(m);
+            od = m.b_do;
+        }
+    }
+
+    bool moze_imati(std::string_view red) const
+    {
+        if (!doslovni_bajtovi_)
+            return true;
+        const std::size_t od = pocetak_teksta(vrsta_, red);
+        return memmem(red.data() + od, red.size() - od, doslovni_bajtovi_->data(), doslovni_bajtovi_->size()) !=
+               nullptr;
+    }
+
+    struct linija_bloka {
+        int unos;
+        int linija;
+        std::size_t od, duzina;  // in the block, in units
+        std::size_t b_linije;    // where the line's bytes begin in its entry line
+    };
+
+    void dodaj_u_blok(int i, std::string_view red)
+    {
+        linije_teksta(vrsta_, red, tl_);
+        for (std::size_t k = 0; k < tl_.size(); ++k) {
+            const std::size_t potrebno = n_ + tl_[k].size() + 1;
+            if (blok_.size() < potrebno)
+                blok_.resize(std::max(potrebno, 2 * blok_.size()));
+            if (!lb_.empty())
+                blok_[n_++] = u'\n';
+            const std::size_t d = dekodiraj(tl_[k], ks_, blok_.data() + n_);
+            lb_.push_back({i, static_cast<int>(k), n_, d, static_cast<std::size_t>(tl_[k].data() - red.data())});
+            n_ += d;
+        }
+    }
+
+    template <class F>
+    bool pretrazi_blok(const lista_linija& linije, std::vector<Tmesto>& mesta, F& f)
+    {
+        const std::u16string_view b(blok_.data(), n_);
+        int unos = -1;
+        bool po_linijama_ = false;  // this entry's lines go one by one after all
+        mesta.clear();
+        const auto zavrsi = [&]() -> bool {
+            if (unos < 0)
+                return true;
+            const std::string_view red = linije.pogled(unos);
+            if (po_linijama_)
+                po_linijama(red, mesta);
+            const bool dalje = mesta.empty() || f(unos, red, mesta);
+            mesta.clear();
+            po_linijama_ = false;
+            return dalje;
+        };
+        std::size_t li = 0, od = 0;
+        while (li < lb_.size()) {
+            const std::optional<Tpogodak> m = p_.nadji_u_bloku(b, od);
+            if (!m)
+                break;
+            while (m->od > lb_[li].od + lb_[li].duzina)
+                ++li;
+            const linija_bloka& l = lb_[li];
+            if (l.unos != unos) {
+                if (!zavrsi())
+                    return false;
+                unos = l.unos;
+            }
+            if (m->od + m->duzina > l.od + l.duzina) {
+                // Across a line break: the entry is searched line by line,
+                // and the block goes on at the next entry.
+                po_linijama_ = true;
+                while (li < lb_.size() && lb_[li].unos == unos)
+                    ++li;
+                if (li == lb_.size())
+                    break;
+                od = lb_[li].od;
+                continue;
+            }
+            Tmesto z;
+            z.linija = l.linija;
+            z.od = m->od - l.od;
+            z.duzina = m->duzina;
+            z.b_od = l.b_linije + bajtova(b.data() + l.od, z.od, ks_);
+            z.b_do = z.b_od + bajtova(b.data() + m->od, m->duzina, ks_);
+            if (grupe_)
+                z.zamena = p_.zamena_u_bloku(b);
+            mesta.push_back(std::move(z));
+            od = m->od + m->duzina;
+            if (m->duzina == 0) {
+                if (od >= n_)
+                    break;
+                od += visoki_surogat(b[od]) ? 2 : 1;
+            }
+        }
+        return zavrsi();
+    }
+
     const pretraga& p_;
     const Tvrsta_dokumenta& vrsta_;
     kodna_strana ks_;
-    std::vector<char16_t> buf_;
+    bool grupe_;
+    std::vector<std::string_view> tl_;
+    std::vector<char16_t> jedna_;
+    std::vector<char16_t> blok_;
+    std::size_t n_ = 0;
+    std::vector<linija_bloka> lb_;
+    std::optional<std::string> stalna_bajtovi_;
+    std::optional<std::string> doslovni_bajtovi_;
+    bool bajtovi_su_pogoci_ = false;
+    std::vector<std::string> kodirane_;
 };
 }  // namespace
+
+std::vector<Tpogodak_unosa> pogoci_unosa(const pretraga& p, const Tvrsta_dokumenta& vrsta, std::string_view red,
+                                         kodna_strana ks)
+{
+    std::vector<Tmesto> mesta;
+    pretrazivac(p, vrsta, ks, false).po_linijama(red, mesta);
+    std::vector<Tpogodak_unosa> r;
+    r.reserve(mesta.size());
+    for (const Tmesto& m : mesta)
+        r.push_back({m.linija, {m.od, m.duzina}});
+    return r;
+}
 
 std::optional<std::string> zameni_u_unosu(const pretraga& p, const Tvrsta_dokumenta& vrsta, std::string_view red,
                                           kodna_strana ks, std::int32_t broj_unosa, const Tpogodak_unosa* samo,
                                           std::int64_t* zamena)
 {
-    std::int64_t n = 0;
-    std::optional<std::string> r = zamenjivac(p, vrsta, ks).zameni(red, broj_unosa, samo, n);
+    pretrazivac z(p, vrsta, ks, true);
+    std::vector<Tmesto> mesta;
+    z.po_linijama(red, mesta);
+    if (samo)
+        std::erase_if(mesta, [&](const Tmesto& m) {
+            return m.linija != samo->linija || m.od != samo->mesto.od || m.duzina != samo->mesto.duzina;
+        });
+    if (mesta.empty())
+        return std::nullopt;
+    std::string novi;
+    z.sastavi(red, mesta, broj_unosa, novi);
     if (zamena)
-        *zamena += n;
-    return r;
+        *zamena += static_cast<std::int64_t>(mesta.size());
+    return novi;
 }
 
 Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                      kodna_strana ks)
 {
     Tzamene_dokumenta r;
-    zamenjivac z(p, vrsta, ks);
-    const int n = linije.broj();
-    for (int i = 0; i < n; ++i)
-        if (std::optional<std::string> novi = z.zameni(linije.pogled(i), i + 1, nullptr, r.pogodaka))
-            r.redovi.emplace_back(i, std::move(*novi));
+    // Room for the largest outcome: growing would copy what is built so far
+    // into fresh pages, again and again; room never written costs nothing.
+    r.redovi.reserve(static_cast<std::size_t>(linije.broj()));
+    r.bajtovi.reserve(linije.bajtova());
+    pretrazivac z(p, vrsta, ks, true);
+    z.prodji(linije, 0, linije.broj(), [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
+        const std::size_t od = r.bajtovi.size();
+        z.sastavi(red, mesta, i + 1, r.bajtovi);
+        r.redovi.push_back({i, od, r.bajtovi.size() - od});
+        r.pogodaka += static_cast<std::int64_t>(mesta.size());
+        return true;
+    });
     return r;
 }
 
@@ -281,19 +592,24 @@ Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta,
                                kodna_strana ks)
 {
     Tbroj_pogodaka r;
-    std::vector<char16_t> buf;
-    const int n = linije.broj();
-    for (int i = 0; i < n; ++i) {
-        std::int64_t u_unosu = 0;
-        for (const std::string_view l : linije_teksta(vrsta, linije.pogled(i))) {
-            if (buf.size() < l.size())
-                buf.resize(l.size());
-            u_unosu += static_cast<std::int64_t>(
-                p.svi(std::u16string_view(buf.data(), dekodiraj(l, ks, buf.data()))).size());
-        }
-        r.pogodaka += u_unosu;
-        r.unosa += u_unosu > 0 ? 1 : 0;
-    }
+    pretrazivac(p, vrsta, ks, false)
+        .prodji(linije, 0, linije.broj(), [&](int, std::string_view, const std::vector<Tmesto>& mesta) {
+            r.pogodaka += static_cast<std::int64_t>(mesta.size());
+            ++r.unosa;
+            return true;
+        });
+    return r;
+}
+
+std::optional<std::int32_t> prvi_unos_sa_pogotkom(const pretraga& p, const Tvrsta_dokumenta& vrsta,
+                                                  const lista_linija& linije, kodna_strana ks, std::int32_t od,
+                                                  std::int32_t do_)
+{
+    std::optional<std::int32_t> r;
+    pretrazivac(p, vrsta, ks, false).prodji(linije, od, do_, [&](int i, std::string_view, const std::vector<Tmesto>&) {
+        r = i;
+        return false;
+    });
     return r;
 }
 

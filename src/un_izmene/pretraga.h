@@ -54,6 +54,23 @@ public:
     // The replacement for the match nadji gave last on `linija`, with
     // \1..\9 filled in from its groups.
     std::u16string zamena(std::u16string_view linija) const;
+    // The replacement when it names no group: the same for every match.
+    const std::u16string* stalna_zamena() const { return stalna_ ? &stalna_tekst_ : nullptr; }
+    // The searched text itself when every match is exactly it (plain text,
+    // case matters), so that its bytes can pass over lines without one.
+    const std::u16string* doslovno() const { return doslovno_ ? &doslovan_tekst_ : nullptr; }
+    // And every place that holds it is a match (no whole words asked).
+    bool svako_pojavljivanje() const { return doslovno_ && !cele_reci_; }
+
+    // The search over many lines at once, joined by "\n", for the patterns
+    // whose matches inside a line cannot depend on what lies beyond it (no
+    // lookaround, \A, \z, \Z, \G, \K, option or verb of the user's): "^"
+    // and "$" then stand at every line's edges, and a match found in one
+    // line is the very match the search of that line alone finds. A match
+    // that takes in a "\n" says nothing about the lines it spans.
+    bool ima_blok() const { return kod_bloka_ != nullptr; }
+    std::optional<Tpogodak> nadji_u_bloku(std::u16string_view blok, std::size_t od) const;
+    std::u16string zamena_u_bloku(std::u16string_view blok) const;
 
 private:
     struct deo_zamene {
@@ -62,7 +79,14 @@ private:
     };
     pcre2_real_code_16* kod_ = nullptr;
     pcre2_real_match_data_16* podaci_ = nullptr;
+    pcre2_real_code_16* kod_bloka_ = nullptr;
+    pcre2_real_match_data_16* podaci_bloka_ = nullptr;
     std::vector<deo_zamene> zamena_;
+    bool stalna_ = true;
+    std::u16string stalna_tekst_;
+    bool doslovno_ = false;
+    bool cele_reci_ = false;
+    std::u16string doslovan_tekst_;
 };
 
 // A match in an entry: its text line (0-based) and place in that line.
@@ -85,11 +109,18 @@ std::optional<std::string> zameni_u_unosu(const pretraga& p, const Tvrsta_dokume
                                           const Tpogodak_unosa* samo = nullptr, std::int64_t* zamena = nullptr);
 
 // Every entry of a document replaced, built aside: the changed lines by
-// index and the number of matches. A refusal anywhere is a greska before
-// the caller has changed anything.
+// index (their bytes one after another in one string) and the number of
+// matches. A refusal anywhere is a greska before the caller has changed
+// anything.
 struct Tzamene_dokumenta {
-    std::vector<std::pair<int, std::string>> redovi;
+    struct red {
+        int indeks = 0;
+        std::size_t od = 0, duzina = 0;  // in `bajtovi`
+    };
+    std::vector<red> redovi;
+    std::string bajtovi;
     std::int64_t pogodaka = 0;
+    std::string_view linija(std::size_t k) const { return {bajtovi.data() + redovi[k].od, redovi[k].duzina}; }
 };
 Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                      kodna_strana ks);
@@ -102,6 +133,11 @@ struct Tbroj_pogodaka {
 };
 Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                kodna_strana ks);
+
+// The first entry (an index) in od..do_-1 whose text holds a match.
+std::optional<std::int32_t> prvi_unos_sa_pogotkom(const pretraga& p, const Tvrsta_dokumenta& vrsta,
+                                                  const lista_linija& linije, kodna_strana ks, std::int32_t od,
+                                                  std::int32_t do_);
 
 // The code page of that name as the menu shows it ("UTF-8", "Windows-1250", ...).
 std::optional<kodna_strana> kodna_strana_po_imenu(std::string_view ime);

@@ -133,6 +133,13 @@ std::size_t pocetak_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red)
 std::vector<std::string_view> linije_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red)
 {
     std::vector<std::string_view> linije;
+    linije_teksta(vrsta, red, linije);
+    return linije;
+}
+
+void linije_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red, std::vector<std::string_view>& linije)
+{
+    linije.clear();
     std::string_view ostatak = red.substr(pocetak_teksta(vrsta, red));
     if (je_srt(vrsta)) {
         // A leading "|" goes, then every field is a line but an empty last one.
@@ -148,7 +155,7 @@ std::vector<std::string_view> linije_teksta(const Tvrsta_dokumenta& vrsta, std::
             linije.push_back(ostatak.substr(0, crta));
             ostatak.remove_prefix(crta + 1);
         }
-        return linije;
+        return;
     }
     // One "|" right behind the frames is passed over, every further one
     // separates two lines; an empty last line goes.
@@ -161,7 +168,6 @@ std::vector<std::string_view> linije_teksta(const Tvrsta_dokumenta& vrsta, std::
     } while (ostatak.find('|') != nema);
     if (linije.back().empty())
         linije.pop_back();
-    return linije;
 }
 
 std::string spoji_unose(const Tvrsta_dokumenta& vrsta, std::string_view prvi, std::string_view drugi)

@@ -21,6 +21,8 @@ std::size_t pocetak_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red);
 // The text lines of an entry line as its kind reads them, as views into
 // `red`; memo_linija is left alone.
 std::vector<std::string_view> linije_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red);
+// The same into a list the caller keeps (a pass over a million entries).
+void linije_teksta(const Tvrsta_dokumenta& vrsta, std::string_view red, std::vector<std::string_view>& linije);
 
 // The start of `prvi` and the end of `drugi`, with the lines of `prvi` and
 // then those of `drugi`. A result over 4095 characters is refused with a

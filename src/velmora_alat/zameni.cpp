@@ -86,8 +86,8 @@ int alat_zameni(std::vector<std::string> a)
     // Every new line is built before the first goes in: a refusal leaves
     // the document, and the output file, untouched.
     const Tzamene_dokumenta z = zameni_u_dokumentu(*p, *vrsta, linije, ks);
-    for (const auto& [i, red] : z.redovi)
-        linije.postavi(i, red);
+    for (std::size_t k = 0; k < z.redovi.size(); ++k)
+        linije.postavi(z.redovi[k].indeks, z.linija(k));
     const double t2 = sada();
     vrsta->zapamti(izlaz);
     const double t3 = sada();

@@ -86,10 +86,10 @@ TEST(Zamena, DokumentMenjaSamoUnoseSaPogocima)
     const Tzamene_dokumenta z = zameni_u_dokumentu(p, vrsta_srt, l, kodna_strana::utf8);
     ASSERT_EQ(z.redovi.size(), 2u);
     EXPECT_EQ(z.pogodaka, 3);
-    EXPECT_EQ(z.redovi[0].first, 1);
-    EXPECT_EQ(z.redovi[0].second, "000003000-000004000-\xc3\xa9 pa to\xff je");
-    EXPECT_EQ(z.redovi[1].first, 3);
-    EXPECT_EQ(z.redovi[1].second, "000006000-000007000-to to");
+    EXPECT_EQ(z.redovi[0].indeks, 1);
+    EXPECT_EQ(z.linija(0), "000003000-000004000-\xc3\xa9 pa to\xff je");
+    EXPECT_EQ(z.redovi[1].indeks, 3);
+    EXPECT_EQ(z.linija(1), "000006000-000007000-to to");
     const Tbroj_pogodaka b = prebroj_pogotke(p, vrsta_srt, l, kodna_strana::utf8);
     EXPECT_EQ(b.pogodaka, 3);
     EXPECT_EQ(b.unosa, 2);
@@ -114,7 +114,7 @@ TEST(Zamena, ZnakKojiKodnaStranaNemaOdbijaCeluZamenu)
     }
     // In UTF-8 every character has its bytes.
     pretraga p(opcije("mir", "Ж😀"));
-    EXPECT_EQ(zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8).redovi[1].second, "{3}{4}Ж😀");
+    EXPECT_EQ(zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8).linija(1), "{3}{4}Ж😀");
 }
 
 TEST(Zamena, RedPrekoGraniceSeOdbija)
@@ -186,9 +186,9 @@ TEST(Zamena, SvojstvoRazlikaSamoUPogocima)
             std::size_t k = 0;
             for (int i = 0; i < l.broj(); ++i) {
                 const std::string_view pre = l.pogled(i);
-                if (k < z.redovi.size() && z.redovi[k].first == i) {
+                if (k < z.redovi.size() && z.redovi[k].indeks == i) {
                     std::string vraceno;
-                    for (char c : z.redovi[k].second)
+                    for (char c : z.linija(k))
                         vraceno += c == '#' ? trazi : std::string(1, c);
                     EXPECT_EQ(vraceno, pre);
                     EXPECT_NE(pre.find(trazi), std::string_view::npos);
@@ -196,6 +196,76 @@ TEST(Zamena, SvojstvoRazlikaSamoUPogocima)
                 } else {
                     EXPECT_EQ(pre.find(trazi), std::string_view::npos) << pre;
                 }
+            }
+        }
+    }
+}
+}  // namespace
+
+namespace {
+// A document searched a block of lines at a time, or by the bytes of a
+// plain text, finds exactly what the search of each line alone finds.
+TEST(Zamena, SvojstvoDokumentKaoLinijaPoLinija)
+{
+    struct {
+        const char* trazi;
+        const char* zamena;
+        bool regex, velika_mala, cele_reci;
+    } const uzorci[] = {
+        {"a", "#", false, true, false},          {"ab", "#", false, true, false},
+        {"aa", "", false, true, false},          {"\xc5\xa1", "S", false, true, false},
+        {"A\xc5\xa0", "#", false, false, false}, {"a", "#", false, true, true},
+        {"^a", "#", true, true, false},          {"a$", "#", true, true, false},
+        {"^", "- ", true, true, false},          {"$", ".", true, true, false},
+        {"^$", "prazno", true, true, false},     {"b*", "#", true, true, false},
+        {"\\s", "_", true, true, false},         {"a\\s*b", "#", true, true, false},
+        {"[^a]+", "#", true, true, false},       {"(a)(b)?", "<\\2\\1>", true, true, false},
+        {"(?=a)", "#", true, true, false},       {"(?<=a)b", "#", true, true, false},
+        {"\\ba\\w*", "#", true, false, false},   {"(?i)\xc5\xa1", "#", true, true, false},
+        {".", "#", true, true, false},
+    };
+    const std::vector<std::string> znaci = {"a", "b", "A", " ", "|", "\xc5\xa1", "\xc5\xa0", "\xff", "\xc3", "_"};
+    std::mt19937 gen(7);
+    for (const kodna_strana ks : {kodna_strana::utf8, kodna_strana::windows1250}) {
+        for (int krug = 0; krug < 4; ++krug) {
+            lista_linija l;
+            for (int i = 0; i < 4000; ++i) {
+                std::string red = "{" + std::to_string(i) + "}{1}";
+                const int n = static_cast<int>(gen() % 14);
+                for (int j = 0; j < n; ++j)
+                    red += znaci[gen() % znaci.size()];
+                l.dodaj(red);
+            }
+            for (const auto& u : uzorci) {
+                pretraga p(opcije(u.trazi, u.zamena, u.regex, u.velika_mala, u.cele_reci));
+                Tzamene_dokumenta ocekivano;
+                Tbroj_pogodaka broj;
+                for (int i = 0; i < l.broj(); ++i) {
+                    std::int64_t n = 0;
+                    if (std::optional<std::string> r = zameni_u_unosu(p, vrsta_sub, l.pogled(i), ks, i + 1, nullptr,
+                                                                      &n)) {
+                        ocekivano.redovi.push_back({i, ocekivano.bajtovi.size(), r->size()});
+                        ocekivano.bajtovi += *r;
+                    }
+                    EXPECT_EQ(static_cast<std::size_t>(n), pogoci_unosa(p, vrsta_sub, l.pogled(i), ks).size());
+                    broj.pogodaka += n;
+                    broj.unosa += n > 0;
+                }
+                const Tzamene_dokumenta z = zameni_u_dokumentu(p, vrsta_sub, l, ks);
+                ASSERT_EQ(z.redovi.size(), ocekivano.redovi.size()) << u.trazi;
+                for (std::size_t k = 0; k < z.redovi.size(); ++k) {
+                    ASSERT_EQ(z.redovi[k].indeks, ocekivano.redovi[k].indeks) << u.trazi;
+                    ASSERT_EQ(z.linija(k), ocekivano.linija(k)) << u.trazi;
+                }
+                EXPECT_EQ(z.pogodaka, broj.pogodaka) << u.trazi;
+                const Tbroj_pogodaka b = prebroj_pogotke(p, vrsta_sub, l, ks);
+                EXPECT_EQ(b.pogodaka, broj.pogodaka) << u.trazi;
+                EXPECT_EQ(b.unosa, broj.unosa) << u.trazi;
+                const std::optional<std::int32_t> prvi = prvi_unos_sa_pogotkom(p, vrsta_sub, l, ks, 100, l.broj());
+                const auto o = std::find_if(ocekivano.redovi.begin(), ocekivano.redovi.end(),
+                                            [](const auto& r) { return r.indeks >= 100; });
+                EXPECT_EQ(prvi, o == ocekivano.redovi.end() ? std::nullopt : std::optional<std::int32_t>(o->indeks))
+                    << u.trazi;
             }
         }
     }
