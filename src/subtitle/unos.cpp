@@ -326,6 +326,7 @@ void Teditor::zameni_sveClick()
         return;
     // Every line is built first: a refusal changes nothing.
     const Tzamene_dokumenta z = zameni_u_dokumentu(p, *v, l, ks);
+    l.rezervisi(0, z.bajtova());
     for (std::size_t k = 0; k < z.redovi.size(); ++k)
         l.postavi(z.redovi[k].indeks, z.linija(k));
     nadjeno_.reset();

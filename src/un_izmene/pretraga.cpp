@@ -18,7 +18,9 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <thread>
 
 namespace {
 std::string u_utf8(std::u16string_view u)
@@ -170,7 +172,6 @@ pretraga::pretraga(const Topcije_pretrage& o)
     podaci_ = pcre2_match_data_create_from_pattern(kod_, nullptr);
     if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi)) {
         kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
-        podaci_bloka_ = pcre2_match_data_create_from_pattern(kod_bloka_, nullptr);
     }
 
     std::uint32_t grupa = 0;
@@ -208,7 +209,6 @@ pretraga::pretraga(const Topcije_pretrage& o)
 
 pretraga::~pretraga()
 {
-    pcre2_match_data_free(podaci_bloka_);
     pcre2_code_free(kod_bloka_);
     pcre2_match_data_free(podaci_);
     pcre2_code_free(kod_);
@@ -219,9 +219,20 @@ std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t 
     return trazi(kod_, podaci_, linija, od);
 }
 
-std::optional<Tpogodak> pretraga::nadji_u_bloku(std::u16string_view blok, std::size_t od) const
+pretraga::podaci pretraga::novi_podaci() const
 {
-    return trazi(kod_bloka_, podaci_bloka_, blok, od);
+    // Both codes are one pattern: the same groups, the same room.
+    return podaci(pcre2_match_data_create_from_pattern(kod_, nullptr), pcre2_match_data_free);
+}
+
+std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t od, pcre2_match_data* d) const
+{
+    return trazi(kod_, d, linija, od);
+}
+
+std::optional<Tpogodak> pretraga::nadji_u_bloku(std::u16string_view blok, std::size_t od, pcre2_match_data* d) const
+{
+    return trazi(kod_bloka_, d, blok, od);
 }
 
 std::vector<Tpogodak> pretraga::svi(std::u16string_view linija) const
@@ -265,9 +276,9 @@ std::u16string pretraga::zamena(std::u16string_view linija) const
     return zamena_iz(zamena_, podaci_, linija);
 }
 
-std::u16string pretraga::zamena_u_bloku(std::u16string_view blok) const
+std::u16string pretraga::zamena(std::u16string_view tekst, pcre2_match_data* d) const
 {
-    return zamena_iz(zamena_, podaci_bloka_, blok);
+    return zamena_iz(zamena_, d, tekst);
 }
 
 namespace {
@@ -284,7 +295,7 @@ struct Tmesto {
 class pretrazivac {
 public:
     pretrazivac(const pretraga& p, const Tvrsta_dokumenta& vrsta, kodna_strana ks, bool sa_zamenom)
-        : p_(p), vrsta_(vrsta), ks_(ks), grupe_(sa_zamenom && !p.stalna_zamena())
+        : p_(p), vrsta_(vrsta), ks_(ks), grupe_(sa_zamenom && !p.stalna_zamena()), podaci_(p.novi_podaci())
     {
         // Each character decodes from bytes of its own, so a line holding
         // the text holds its bytes: a line without them is passed over.
@@ -318,7 +329,7 @@ public:
             const std::u16string_view d(jedna_.data(), dekodiraj(l, ks_, jedna_.data()));
             const std::size_t b_linije = static_cast<std::size_t>(l.data() - red.data());
             std::size_t od = 0;
-            while (std::optional<Tpogodak> m = p_.nadji(d, od)) {
+            while (std::optional<Tpogodak> m = p_.nadji(d, od, podaci_.get())) {
                 Tmesto z;
                 z.linija = static_cast<int>(k);
                 z.od = m->od;
@@ -326,7 +337,7 @@ public:
                 z.b_od = b_linije + bajtova(d.data(), m->od, ks_);
                 z.b_do = z.b_od + bajtova(d.data() + m->od, m->duzina, ks_);
                 if (grupe_)
-                    z.zamena = p_.zamena(d);
+                    z.zamena = p_.zamena(d, podaci_.get());
                 mesta.push_back(std::move(z));
                 od = m->od + m->duzina;
                 if (m->duzina == 0) {
@@ -356,12 +367,7 @@ public:
             return;
         }
         if (bajtovi_su_pogoci_) {
-            for (int i = od; i < do_; ++i) {
-                const std::string_view red = linije.pogled(i);
-                pojavljivanja(red, mesta);
-                if (!mesta.empty() && !f(i, red, mesta))
-                    return;
-            }
+            po_bajtovima(linije, od, do_, mesta, f);
             return;
         }
         for (int i = od; i < do_;) {
@@ -410,23 +416,96 @@ public:
 private:
     static constexpr std::size_t velicina_bloka = 1u << 15;
 
-    // The places of the searched text's bytes in the entry's text part,
+    // The places of the searched text's bytes in the entries' text parts,
     // left to right, none overlapping (only their bytes are filled in).
-    void pojavljivanja(std::string_view red, std::vector<Tmesto>& mesta) const
+    // Entries that lie one after another in memory (a loaded document's)
+    // are searched as one run; a place in the times, or across two
+    // entries, is none.
+    template <class F>
+    void po_bajtovima(const lista_linija& linije, int od, int do_, std::vector<Tmesto>& mesta, F& f)
     {
-        mesta.clear();
         const std::string& t = *doslovni_bajtovi_;
-        std::size_t od = pocetak_teksta(vrsta_, red);
-        while (od + t.size() <= red.size()) {
-            const void* n = memmem(red.data() + od, red.size() - od, t.data(), t.size());
-            if (!n)
-                break;
-            Tmesto m;
-            m.b_od = static_cast<std::size_t>(static_cast<const char*>(n) - red.data());
-            m.b_do = m.b_od + t.size();
-            mesta.push_back(m);
-            od = m.b_do;
+        if (!retki_)
+            izaberi_redak_bajt(linije, od, do_);
+        for (int i = od; i < do_;) {
+            const std::string_view prvi = linije.pogled(i);
+            const char* const pocetak = prvi.data();
+            const char* kraj = pocetak + prvi.size();
+            int j = i + 1;
+            for (std::string_view s; j < do_ && (s = linije.pogled(j)).data() == kraj && j - i < (1 << 16); ++j)
+                kraj += s.size();
+            int e = i;
+            std::string_view red = prvi;
+            const char* tekst = nullptr;  // where entry e's text begins, once asked
+            mesta.clear();
+            for (const char* p = pocetak;;) {
+                const char* n = nadji_bajtove(p, kraj);
+                if (!n)
+                    break;
+                while (n >= red.data() + red.size()) {
+                    if (!mesta.empty() && !f(e, red, mesta))
+                        return;
+                    mesta.clear();
+                    red = linije.pogled(++e);
+                    tekst = nullptr;
+                }
+                if (!tekst)
+                    tekst = red.data() + pocetak_teksta(vrsta_, red);
+                if (n < tekst || n + t.size() > red.data() + red.size()) {
+                    p = n + 1;
+                    continue;
+                }
+                Tmesto m;
+                m.b_od = static_cast<std::size_t>(n - red.data());
+                m.b_do = m.b_od + t.size();
+                mesta.push_back(m);
+                p = n + t.size();
+            }
+            if (!mesta.empty() && !f(e, red, mesta))
+                return;
+            i = j;
         }
+    }
+
+    // The searched bytes are found by their rarest byte, as the document's
+    // first megabyte has it: memchr leaps to the few places it stands at.
+    void izaberi_redak_bajt(const lista_linija& linije, int od, int do_)
+    {
+        std::size_t broj[256] = {};
+        std::size_t uzeto = 0;
+        for (int i = od; i < do_ && uzeto < (1u << 20); ++i) {
+            for (unsigned char c : linije.pogled(i))
+                ++broj[c];
+            uzeto += linije.pogled(i).size();
+        }
+        const std::string& t = *doslovni_bajtovi_;
+        std::size_t r = 0;
+        for (std::size_t k = 1; k < t.size(); ++k)
+            if (broj[static_cast<unsigned char>(t[k])] < broj[static_cast<unsigned char>(t[r])])
+                r = k;
+        retki_ = r;
+    }
+
+    // The first place at or after p where the searched bytes lie whole
+    // before kraj.
+    const char* nadji_bajtove(const char* p, const char* kraj) const
+    {
+        const std::string& t = *doslovni_bajtovi_;
+        const std::size_t r = *retki_;
+        if (static_cast<std::size_t>(kraj - p) < t.size())
+            return nullptr;
+        for (const char* q = p + r; q < kraj;) {
+            q = static_cast<const char*>(std::memchr(q, t[r], static_cast<std::size_t>(kraj - q)));
+            if (!q)
+                return nullptr;
+            const char* s = q - r;
+            if (static_cast<std::size_t>(kraj - s) < t.size())
+                return nullptr;
+            if (std::memcmp(s, t.data(), t.size()) == 0)
+                return s;
+            ++q;
+        }
+        return nullptr;
     }
 
     bool moze_imati(std::string_view red) const
@@ -480,7 +559,7 @@ private:
         };
         std::size_t li = 0, od = 0;
         while (li < lb_.size()) {
-            const std::optional<Tpogodak> m = p_.nadji_u_bloku(b, od);
+            const std::optional<Tpogodak> m = p_.nadji_u_bloku(b, od, podaci_.get());
             if (!m)
                 break;
             while (m->od > lb_[li].od + lb_[li].duzina)
@@ -509,7 +588,7 @@ private:
             z.b_od = l.b_linije + bajtova(b.data() + l.od, z.od, ks_);
             z.b_do = z.b_od + bajtova(b.data() + m->od, m->duzina, ks_);
             if (grupe_)
-                z.zamena = p_.zamena_u_bloku(b);
+                z.zamena = p_.zamena(b, podaci_.get());
             mesta.push_back(std::move(z));
             od = m->od + m->duzina;
             if (m->duzina == 0) {
@@ -533,6 +612,8 @@ private:
     std::optional<std::string> stalna_bajtovi_;
     std::optional<std::string> doslovni_bajtovi_;
     bool bajtovi_su_pogoci_ = false;
+    std::optional<std::size_t> retki_;
+    pretraga::podaci podaci_;
     std::vector<std::string> kodirane_;
 };
 }  // namespace
@@ -569,22 +650,83 @@ std::optional<std::string> zameni_u_unosu(const pretraga& p, const Tvrsta_dokume
     return novi;
 }
 
+namespace {
+// A big document is searched in parts on a few threads, each with its own
+// searcher; the parts are joined in order, and a refusal is the one of the
+// earliest part, so the outcome is the one a single pass gives.
+int broj_niti(int unosa)
+{
+    if (unosa < 200'000)
+        return 1;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+}
+
+template <class R, class Deo>
+std::vector<R> po_delovima(int unosa, Deo&& deo)
+{
+    const int niti = broj_niti(unosa);
+    std::vector<R> r(static_cast<std::size_t>(niti));
+    if (niti == 1) {
+        r[0] = deo(0, unosa);
+        return r;
+    }
+    std::vector<std::exception_ptr> greske(r.size());
+    {
+        std::vector<std::jthread> t;
+        for (int k = 0; k < niti; ++k)
+            t.emplace_back([&, k] {
+                const auto od = static_cast<int>(static_cast<long long>(unosa) * k / niti);
+                const auto do_ = static_cast<int>(static_cast<long long>(unosa) * (k + 1) / niti);
+                try {
+                    r[static_cast<std::size_t>(k)] = deo(od, do_);
+                } catch (...) {
+                    greske[static_cast<std::size_t>(k)] = std::current_exception();
+                }
+            });
+    }
+    for (const std::exception_ptr& g : greske)
+        if (g)
+            std::rethrow_exception(g);
+    return r;
+}
+}  // namespace
+
 Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                      kodna_strana ks)
 {
-    Tzamene_dokumenta r;
-    // Room for the largest outcome: growing would copy what is built so far
-    // into fresh pages, again and again; room never written costs nothing.
-    r.redovi.reserve(static_cast<std::size_t>(linije.broj()));
-    r.bajtovi.reserve(linije.bajtova());
-    pretrazivac z(p, vrsta, ks, true);
-    z.prodji(linije, 0, linije.broj(), [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
-        const std::size_t od = r.bajtovi.size();
-        z.sastavi(red, mesta, i + 1, r.bajtovi);
-        r.redovi.push_back({i, od, r.bajtovi.size() - od});
-        r.pogodaka += static_cast<std::int64_t>(mesta.size());
-        return true;
+    const int n = linije.broj();
+    std::vector<Tzamene_dokumenta> delovi = po_delovima<Tzamene_dokumenta>(n, [&](int od, int do_) {
+        Tzamene_dokumenta r;
+        std::string& bajtovi = r.delovi.emplace_back();
+        // Room for the largest outcome: growing would copy what is built
+        // so far into fresh pages, again and again; room never written
+        // costs nothing.
+        r.redovi.reserve(static_cast<std::size_t>(do_ - od));
+        bajtovi.reserve(linije.bajtova() / static_cast<std::size_t>(std::max(1, n / std::max(1, do_ - od))));
+        pretrazivac z(p, vrsta, ks, true);
+        z.prodji(linije, od, do_, [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
+            const std::size_t b = bajtovi.size();
+            z.sastavi(red, mesta, i + 1, bajtovi);
+            r.redovi.push_back({i, 0, b, bajtovi.size() - b});
+            r.pogodaka += static_cast<std::int64_t>(mesta.size());
+            return true;
+        });
+        return r;
     });
+    if (delovi.size() == 1)
+        return std::move(delovi[0]);
+    Tzamene_dokumenta r;
+    std::size_t redova = 0;
+    for (const Tzamene_dokumenta& d : delovi)
+        redova += d.redovi.size();
+    r.redovi.reserve(redova);
+    for (Tzamene_dokumenta& d : delovi) {
+        const std::size_t deo = r.delovi.size();
+        r.delovi.push_back(std::move(d.delovi[0]));
+        for (const Tzamene_dokumenta::red& x : d.redovi)
+            r.redovi.push_back({x.indeks, deo, x.od, x.duzina});
+        r.pogodaka += d.pogodaka;
+    }
     return r;
 }
 
@@ -592,12 +734,19 @@ Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta,
                                kodna_strana ks)
 {
     Tbroj_pogodaka r;
-    pretrazivac(p, vrsta, ks, false)
-        .prodji(linije, 0, linije.broj(), [&](int, std::string_view, const std::vector<Tmesto>& mesta) {
-            r.pogodaka += static_cast<std::int64_t>(mesta.size());
-            ++r.unosa;
-            return true;
-        });
+    for (const Tbroj_pogodaka& d : po_delovima<Tbroj_pogodaka>(linije.broj(), [&](int od, int do_) {
+             Tbroj_pogodaka b;
+             pretrazivac(p, vrsta, ks, false)
+                 .prodji(linije, od, do_, [&](int, std::string_view, const std::vector<Tmesto>& mesta) {
+                     b.pogodaka += static_cast<std::int64_t>(mesta.size());
+                     ++b.unosa;
+                     return true;
+                 });
+             return b;
+         })) {
+        r.pogodaka += d.pogodaka;
+        r.unosa += d.unosa;
+    }
     return r;
 }
 

@@ -12,6 +12,7 @@
 #include "subtitle/vrste_dokumenta.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -69,8 +70,15 @@ public:
     // line is the very match the search of that line alone finds. A match
     // that takes in a "\n" says nothing about the lines it spans.
     bool ima_blok() const { return kod_bloka_ != nullptr; }
-    std::optional<Tpogodak> nadji_u_bloku(std::u16string_view blok, std::size_t od) const;
-    std::u16string zamena_u_bloku(std::u16string_view blok) const;
+
+    // The searches with match data of the caller's own, for searches that
+    // run on several threads at once (each with its own, from novi_podaci).
+    using podaci = std::unique_ptr<pcre2_real_match_data_16, void (*)(pcre2_real_match_data_16*)>;
+    podaci novi_podaci() const;
+    std::optional<Tpogodak> nadji(std::u16string_view linija, std::size_t od, pcre2_real_match_data_16* d) const;
+    std::optional<Tpogodak> nadji_u_bloku(std::u16string_view blok, std::size_t od, pcre2_real_match_data_16* d) const;
+    // The replacement for the match last found with `d` in `tekst`.
+    std::u16string zamena(std::u16string_view tekst, pcre2_real_match_data_16* d) const;
 
 private:
     struct deo_zamene {
@@ -80,7 +88,6 @@ private:
     pcre2_real_code_16* kod_ = nullptr;
     pcre2_real_match_data_16* podaci_ = nullptr;
     pcre2_real_code_16* kod_bloka_ = nullptr;
-    pcre2_real_match_data_16* podaci_bloka_ = nullptr;
     std::vector<deo_zamene> zamena_;
     bool stalna_ = true;
     std::u16string stalna_tekst_;
@@ -109,18 +116,30 @@ std::optional<std::string> zameni_u_unosu(const pretraga& p, const Tvrsta_dokume
                                           const Tpogodak_unosa* samo = nullptr, std::int64_t* zamena = nullptr);
 
 // Every entry of a document replaced, built aside: the changed lines by
-// index (their bytes one after another in one string) and the number of
-// matches. A refusal anywhere is a greska before the caller has changed
-// anything.
+// index (their bytes one after another in a few strings, one per part of
+// the document that was searched on its own) and the number of matches. A
+// refusal anywhere is a greska before the caller has changed anything.
 struct Tzamene_dokumenta {
     struct red {
         int indeks = 0;
-        std::size_t od = 0, duzina = 0;  // in `bajtovi`
+        std::size_t deo = 0;             // which of `delovi`
+        std::size_t od = 0, duzina = 0;  // there
     };
     std::vector<red> redovi;
-    std::string bajtovi;
+    std::vector<std::string> delovi;
     std::int64_t pogodaka = 0;
-    std::string_view linija(std::size_t k) const { return {bajtovi.data() + redovi[k].od, redovi[k].duzina}; }
+    std::string_view linija(std::size_t k) const
+    {
+        const red& r = redovi[k];
+        return std::string_view(delovi[r.deo]).substr(r.od, r.duzina);
+    }
+    std::size_t bajtova() const
+    {
+        std::size_t b = 0;
+        for (const std::string& d : delovi)
+            b += d.size();
+        return b;
+    }
 };
 Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                      kodna_strana ks);

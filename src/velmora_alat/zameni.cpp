@@ -86,6 +86,8 @@ int alat_zameni(std::vector<std::string> a)
     // Every new line is built before the first goes in: a refusal leaves
     // the document, and the output file, untouched.
     const Tzamene_dokumenta z = zameni_u_dokumentu(*p, *vrsta, linije, ks);
+    // Room for the new lines at once, rather than growing with each.
+    linije.rezervisi(0, z.bajtova());
     for (std::size_t k = 0; k < z.redovi.size(); ++k)
         linije.postavi(z.redovi[k].indeks, z.linija(k));
     const double t2 = sada();

@@ -239,13 +239,14 @@ TEST(Zamena, SvojstvoDokumentKaoLinijaPoLinija)
             for (const auto& u : uzorci) {
                 pretraga p(opcije(u.trazi, u.zamena, u.regex, u.velika_mala, u.cele_reci));
                 Tzamene_dokumenta ocekivano;
+                ocekivano.delovi.emplace_back();
                 Tbroj_pogodaka broj;
                 for (int i = 0; i < l.broj(); ++i) {
                     std::int64_t n = 0;
                     if (std::optional<std::string> r = zameni_u_unosu(p, vrsta_sub, l.pogled(i), ks, i + 1, nullptr,
                                                                       &n)) {
-                        ocekivano.redovi.push_back({i, ocekivano.bajtovi.size(), r->size()});
-                        ocekivano.bajtovi += *r;
+                        ocekivano.redovi.push_back({i, 0, ocekivano.delovi[0].size(), r->size()});
+                        ocekivano.delovi[0] += *r;
                     }
                     EXPECT_EQ(static_cast<std::size_t>(n), pogoci_unosa(p, vrsta_sub, l.pogled(i), ks).size());
                     broj.pogodaka += n;
