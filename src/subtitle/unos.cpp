@@ -219,6 +219,19 @@ bool Teditor::nadji(bool napred)
     const kodna_strana ks = trenutna_kodna_strana();
     const lista_linija& l = kontrole().linije;
     for (std::int32_t korak = 0; korak <= n && n > 0; ++korak) {
+        // Forward, past the current entry, the document's own pass leaps to
+        // the next entry with a match (after the current one, then from the
+        // first up to it).
+        if (napred && korak == 1) {
+            std::optional<std::int32_t> i = prvi_unos_sa_pogotkom(p, *v, l, ks, k, n);
+            if (!i)
+                i = prvi_unos_sa_pogotkom(p, *v, l, ks, 0, k);
+            if (!i)
+                break;
+            korak = (*i + 1 - k + n) % n;
+            if (korak == 0)
+                korak = n;
+        }
         const std::int32_t e = napred ? (k - 1 + korak) % n + 1 : ((k - 1 - korak) % n + n) % n + 1;
         const std::vector<Tpogodak_unosa> pogoci = pogoci_unosa(p, *v, l.pogled(e - 1), ks);
         const Tpogodak_unosa* izabran = nullptr;

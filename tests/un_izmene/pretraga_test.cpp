@@ -272,3 +272,36 @@ TEST(Zamena, SvojstvoDokumentKaoLinijaPoLinija)
     }
 }
 }  // namespace
+
+namespace {
+// A document big enough to be searched in parts on several threads gives
+// what one pass gives, and its refusal names the earliest entry.
+TEST(Zamena, VelikiDokumentPoDelovimaKaoJedanProlaz)
+{
+    lista_linija l;
+    for (int i = 0; i < 300'000; ++i)
+        l.dodaj("{" + std::to_string(i) + "}{1}" + (i % 7 == 0 ? "ab|x ab" : i % 5 == 0 ? "a b" : "xy"));
+    for (const Topcije_pretrage& o : {opcije("ab", "#"), opcije("(a)(b)", "\\2\\1", true)}) {
+        pretraga p(o);
+        const Tzamene_dokumenta z = zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8);
+        ASSERT_EQ(z.redovi.size(), 42'858u);
+        EXPECT_EQ(z.pogodaka, 2 * 42'858);
+        for (std::size_t k = 0; k < z.redovi.size(); k += 997) {
+            const int i = z.redovi[k].indeks;
+            EXPECT_EQ(i, static_cast<int>(7 * k));
+            EXPECT_EQ(z.linija(k), *zameni_u_unosu(p, vrsta_sub, l.pogled(i), kodna_strana::utf8, i + 1));
+        }
+        EXPECT_EQ(prebroj_pogotke(p, vrsta_sub, l, kodna_strana::utf8).unosa, 42'858);
+    }
+    // The first entry whose replacement is too long is one of the last part.
+    l.postavi(299'999, "{1}{2}ab" + std::string(4086, 'x'));
+    l.postavi(250'001, "{1}{2}ab" + std::string(4086, 'x'));
+    pretraga p(opcije("ab", "abcd"));
+    try {
+        zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8);
+        ADD_FAILURE();
+    } catch (const greska& g) {
+        EXPECT_NE(std::string(g.what()).find("unos 250002 "), std::string::npos) << g.what();
+    }
+}
+}  // namespace
