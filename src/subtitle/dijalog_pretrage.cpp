@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -88,6 +89,21 @@ void dijalog_pretrage::otvori(bool sa_zamenom)
     zameni_sve->setVisible(sa_zamenom);
     stanje->clear();
     adjustSize();
+    // The first time beside the editor, so that the text field where the
+    // match is selected stays in sight; after that where the user left it.
+    if (!postavljen_ && parentWidget()) {
+        postavljen_ = true;
+        const QRect e = parentWidget()->window()->frameGeometry();
+        const QScreen* ekran = parentWidget()->screen();
+        const QRect slobodno = ekran ? ekran->availableGeometry() : QRect();
+        const QSize velicina = frameGeometry().size();
+        if (e.right() + 8 + velicina.width() <= slobodno.right())
+            move(e.right() + 8, e.top());
+        else if (e.bottom() + 8 + velicina.height() <= slobodno.bottom())
+            move(e.left(), e.bottom() + 8);
+        else if (e.left() - 8 - velicina.width() >= slobodno.left())
+            move(e.left() - 8 - velicina.width(), e.top());
+    }
     show();
     raise();
     activateWindow();

@@ -40,4 +40,5 @@ public:
 
 private:
     QLabel* natpis_zamene_ = nullptr;
+    bool postavljen_ = false;
 };
