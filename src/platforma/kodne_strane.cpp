@@ -471,3 +471,23 @@ std::string kodiraj(std::u16string_view tekst, kodna_strana ks)
     }
     return r;
 }
+
+std::size_t broj_znakova(std::string_view bajtovi, kodna_strana ks)
+{
+    if (ks != kodna_strana::utf8 ||
+        std::all_of(bajtovi.begin(), bajtovi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bajtovi.size();
+    // A character above U+FFFF is two units, the second a low surrogate.
+    char16_t jedinice[4096];
+    std::u16string duze;
+    char16_t* izlaz = jedinice;
+    if (bajtovi.size() > std::size(jedinice)) {
+        duze.resize(bajtovi.size());
+        izlaz = duze.data();
+    }
+    const std::size_t n = dekodiraj(bajtovi, ks, izlaz);
+    std::size_t znakova = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        znakova += izlaz[i] < 0xDC00 || izlaz[i] > 0xDFFF;
+    return znakova;
+}

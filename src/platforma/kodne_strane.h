@@ -59,3 +59,7 @@ std::u16string dekodiraj(std::string_view bajtovi, kodna_strana ks);
 
 // A character the code page cannot hold becomes one '?'.
 std::string kodiraj(std::u16string_view tekst, kodna_strana ks);
+// The characters of a text in a code page, one per character as the text
+// shows it: a byte in an 8-bit code page; in UTF-8 a sequence, and a byte
+// that starts no valid sequence on its own.
+std::size_t broj_znakova(std::string_view bajtovi, kodna_strana ks);

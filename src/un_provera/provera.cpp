@@ -17,10 +17,6 @@
 namespace {
 using i128 = __int128;
 
-// Entry lines hold at most najduza_stavka bytes, and no byte decodes to
-// more than one UTF-16 unit.
-constexpr std::size_t najvise_jedinica = najduza_stavka + 1;
-
 std::int64_t srt_ms(std::string_view zapis)
 {
     if (const std::int32_t ms = srt_zapis_u_ms(zapis); ms >= 0)
@@ -47,28 +43,6 @@ std::string u_decimale(i128 stotine)
 }
 }  // namespace
 
-std::int32_t broj_znakova(std::string_view bajtovi, kodna_strana ks)
-{
-    // In an 8-bit code page every byte is one character.
-    if (ks != kodna_strana::utf8)
-        return static_cast<std::int32_t>(bajtovi.size());
-    if (std::all_of(bajtovi.begin(), bajtovi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-        return static_cast<std::int32_t>(bajtovi.size());
-    // A character above U+FFFF is two units, the second a low surrogate.
-    char16_t jedinice[najvise_jedinica];
-    std::u16string duze;
-    char16_t* izlaz = jedinice;
-    if (bajtovi.size() > najvise_jedinica) {
-        duze.resize(bajtovi.size());
-        izlaz = duze.data();
-    }
-    const std::size_t n = dekodiraj(bajtovi, ks, izlaz);
-    std::int32_t znakova = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        znakova += izlaz[i] < 0xDC00 || izlaz[i] > 0xDFFF;
-    return znakova;
-}
-
 Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
 {
     Tmere_unosa m;
@@ -85,7 +59,7 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
     }
     // An entry line holds at most 4095 bytes: every count fits 16 bits.
     za_linije_teksta(v, tekst, [&](std::string_view linija) {
-        const std::int32_t z = broj_znakova(linija, ks);
+        const auto z = static_cast<std::int32_t>(broj_znakova(linija, ks));
         m.znakova = static_cast<std::uint16_t>(m.znakova + z);
         m.najduza_linija = static_cast<std::uint16_t>(std::max<std::int32_t>(m.najduza_linija, z));
         ++m.linija;

@@ -152,9 +152,6 @@ void za_linije_teksta(vrsta_unosa v, std::string_view tekst, F&& f)
         f(cekana);
 }
 
-// Characters of a text in the code page, one per character.
-std::int32_t broj_znakova(std::string_view bajtovi, kodna_strana ks);
-
 // The entry line's measures; the text part is where the kind's reader
 // finds it.
 Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks);

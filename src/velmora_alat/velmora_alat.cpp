@@ -8,6 +8,7 @@
 //   velmora_alat sinhronizuj ULAZ IZLAZ I VREME_I J VREME_J
 //   velmora_alat fps ULAZ IZLAZ OD DO
 //   velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA
+//   velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [...] (zameni.cpp)
 //
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
@@ -29,6 +30,8 @@
 #include <string>
 #include <vector>
 
+int alat_zameni(std::vector<std::string> argumenti);
+
 namespace {
 const char* const upotreba = "upotreba:\n"
                              "  velmora_alat pomeri ULAZ IZLAZ POMAK [--od K]\n"
@@ -36,6 +39,8 @@ const char* const upotreba = "upotreba:\n"
                              "  velmora_alat fps ULAZ IZLAZ OD DO\n"
                              "  velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA\n"
                              "  velmora_alat proveri ULAZ [OPCIJE] (velmora_alat proveri bez ULAZ: opcije)\n"
+                             "  velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [--regex] [--zanemari-velika-mala]\n"
+                             "               [--kodna-strana KS]\n"
                              "  (uz svaku i --vreme: koliko je trajala svaka faza)\n"
                              "\n"
                              "Vrsta fajla se bira po ekstenziji, .srt ili .sub. POMAK i vremena su za SRT\n"
@@ -97,6 +102,8 @@ void ispisi(const std::string& tekst)
 
 int izvrsi(std::vector<std::string> a)
 {
+    if (!a.empty() && a[0] == "zameni")
+        return alat_zameni(std::move(a));
     bool vreme = false;
     std::optional<std::string> od_k;
     for (std::size_t i = 0; i < a.size();) {
