@@ -168,8 +168,9 @@ class provera_dokumenta {
 public:
     void postavi(vrsta_unosa v, kodna_strana ks, const Tpodesavanja_provere& p);
     // Checks every entry of the list, which must outlive this check (or be
-    // checked anew); a big list is split among a few threads.
-    void proveri(const lista_linija& linije);
+    // checked anew); a big list is split among a few threads. Where given,
+    // `sa_problemima` gets the entries with a problem, ascending.
+    void proveri(const lista_linija& linije, std::vector<std::int32_t>* sa_problemima = nullptr);
 
     std::size_t broj() const { return problemi_.size(); }
     Tmere_unosa mere(std::size_t i) const;
