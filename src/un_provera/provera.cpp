@@ -83,7 +83,7 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
         tekst = red.substr(f.tekst_od);
     }
     // An entry line holds at most 4095 bytes: every count fits 16 bits.
-    za_linije_teksta(v, tekst, [&](std::string_view linija) {
+    za_linije_teksta(tekst, [&](std::string_view linija) {
         const std::int32_t z = broj_znakova(linija, ks);
         m.znakova = static_cast<std::uint16_t>(m.znakova + z);
         m.najduza_linija = static_cast<std::uint16_t>(std::max<std::int32_t>(m.najduza_linija, z));

@@ -273,7 +273,7 @@ TEST_F(DokumentTest, LinijeKaoUEditoru)
             std::vector<std::string> nase;
             const std::string_view deo_teksta = std::string_view(r).substr(
                 v == vrsta_unosa::srt ? 20 : sub_procitaj_frejmove(r).tekst_od);
-            za_linije_teksta(v, deo_teksta, [&](std::string_view l) { nase.emplace_back(l); });
+            za_linije_teksta(deo_teksta, [&](std::string_view l) { nase.emplace_back(l); });
             EXPECT_EQ(nase, redovi(memo)) << tekst;
         }
     }
