@@ -185,12 +185,7 @@ void model_provere::izracunaj()
     if (!v)
         return;
     provera_.postavi(*v, trenutna_kodna_strana(), vazeca_podesavanja());
-    provera_.proveri(kontrole().linije);
-    sa_problemima_.resize(provera_.sa_problemima());
-    std::int32_t* red = sa_problemima_.data();
-    for (std::size_t i = 0; i < provera_.broj(); ++i)
-        if (provera_.problemi(i))
-            *red++ = static_cast<std::int32_t>(i);
+    provera_.proveri(kontrole().linije, &sa_problemima_);
 }
 
 void model_provere::osvezi_sve()

@@ -9,7 +9,6 @@
 #include "un_sub/un_sub.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -58,7 +57,7 @@ Tmere_unosa izmeri(std::string_view red, vrsta_unosa v, kodna_strana ks)
         tekst = red.substr(f.tekst_od);
     }
     // An entry line holds at most 4095 bytes: every count fits 16 bits.
-    za_linije_teksta(v, tekst, [&](std::string_view linija) {
+    za_linije_teksta(tekst, [&](std::string_view linija) {
         const auto z = static_cast<std::int32_t>(broj_znakova(linija, ks));
         m.znakova = static_cast<std::uint16_t>(m.znakova + z);
         m.najduza_linija = static_cast<std::uint16_t>(std::max<std::int32_t>(m.najduza_linija, z));
@@ -169,22 +168,25 @@ std::uint16_t provera_dokumenta::nadji_probleme(std::size_t i) const
 }
 
 namespace {
-// Runs f(od, do_) over [0, n) in a few parts at once; a small list in one.
+constexpr std::size_t najvise_delova = 8;
+
+// Runs f(od, do_, k) over [0, n) in parts k = 0, 1, ... (at most
+// najvise_delova) at once; a small list in one.
 template <class F>
 void u_delovima(std::size_t n, F&& f)
 {
     constexpr std::size_t najmanji_deo = 1u << 16;
     const std::size_t niti = std::min<std::size_t>(
-        {8, std::max(1u, std::thread::hardware_concurrency()), (n + najmanji_deo - 1) / najmanji_deo});
+        {najvise_delova, std::max(1u, std::thread::hardware_concurrency()), (n + najmanji_deo - 1) / najmanji_deo});
     if (niti <= 1) {
-        f(std::size_t{0}, n);
+        f(std::size_t{0}, n, std::size_t{0});
         return;
     }
     std::vector<std::thread> ostale;
     const std::size_t deo = (n + niti - 1) / niti;
     for (std::size_t t = 1; t < niti; ++t)
-        ostale.emplace_back([f, t, deo, n] { f(t * deo, std::min(n, (t + 1) * deo)); });
-    f(std::size_t{0}, deo);
+        ostale.emplace_back([f, t, deo, n] { f(std::min(n, t * deo), std::min(n, (t + 1) * deo), t); });
+    f(std::size_t{0}, std::min(n, deo), std::size_t{0});
     for (std::thread& t : ostale)
         t.join();
 }
@@ -192,7 +194,7 @@ void u_delovima(std::size_t n, F&& f)
 
 // Each part measures its entries once, walking with the previous and the
 // next entry's measures at hand.
-void provera_dokumenta::proveri(const lista_linija& linije)
+void provera_dokumenta::proveri(const lista_linija& linije, std::vector<std::int32_t>* sa_problemima_izlaz)
 {
     linije_ = &linije;
     const std::size_t n = static_cast<std::size_t>(linije.broj());
@@ -207,9 +209,11 @@ void provera_dokumenta::proveri(const lista_linija& linije)
     // Everything by value: a part that read through references into this
     // stack frame would share its cache lines with the part run here.
     const lista_linija* lista = &linije;
-    std::atomic<std::size_t> ukupno{0};
-    std::atomic<std::size_t>* zbir = &ukupno;
-    u_delovima(n, [this, lista, n, v, ks, problemi, zbir](std::size_t od, std::size_t do_) {
+    // Each part counts its entries with problems; a second pass over the
+    // problems alone lists them, each part from its own offset.
+    std::size_t po_delu[najvise_delova] = {};
+    std::size_t* brojevi = po_delu;
+    u_delovima(n, [this, lista, n, v, ks, problemi, brojevi](std::size_t od, std::size_t do_, std::size_t k) {
         if (od >= do_)
             return;
         auto meri = [lista, v, ks](std::size_t i) { return izmeri(lista->pogled(static_cast<int>(i)), v, ks); };
@@ -226,9 +230,23 @@ void provera_dokumenta::proveri(const lista_linija& linije)
             pre = m;
             m = posle;
         }
-        *zbir += sa_problemima;
+        brojevi[k] = sa_problemima;
     });
-    sa_problemima_ = ukupno;
+    std::size_t od_dela[najvise_delova + 1] = {};
+    for (std::size_t k = 0; k < najvise_delova; ++k)
+        od_dela[k + 1] = od_dela[k] + po_delu[k];
+    sa_problemima_ = od_dela[najvise_delova];
+    if (!sa_problemima_izlaz)
+        return;
+    sa_problemima_izlaz->resize(sa_problemima_);
+    std::int32_t* izlaz = sa_problemima_izlaz->data();
+    const std::size_t* pocetak_dela = od_dela;
+    u_delovima(n, [problemi, izlaz, pocetak_dela](std::size_t od, std::size_t do_, std::size_t k) {
+        std::int32_t* u = izlaz + pocetak_dela[k];
+        for (std::size_t i = od; i < do_; ++i)
+            if (problemi[i])
+                *u++ = static_cast<std::int32_t>(i);
+    });
 }
 
 void provera_dokumenta::osvezi_probleme(std::size_t od, std::size_t do_)

@@ -113,43 +113,25 @@ struct Tmere_unosa {
     bool prazan = true;  // no character other than ' '
 };
 
-// The text lines of an entry line's text part, by the kind's own rule (the
-// lines its decode shows in the text field), handed to f one by one.
+// The text lines of an entry line's text part as the kind's decode gives
+// them (the lines the text field shows), handed to f one by one. Both kinds
+// come to one rule: a leading "|" goes, then an empty last field; every
+// other field between two "|" is a line, empty or not.
 template <class F>
-void za_linije_teksta(vrsta_unosa v, std::string_view tekst, F&& f)
+void za_linije_teksta(std::string_view tekst, F&& f)
 {
-    constexpr std::size_t nema = std::string_view::npos;
-    if (v == vrsta_unosa::srt) {
-        // A leading "|" goes, then an empty last field; every other field is a line.
-        if (!tekst.empty() && tekst.front() == '|')
-            tekst.remove_prefix(1);
-        for (;;) {
-            const std::size_t crta = tekst.find('|');
-            if (crta == nema) {
-                if (!tekst.empty())
-                    f(tekst);
-                return;
-            }
-            f(tekst.substr(0, crta));
-            tekst.remove_prefix(crta + 1);
+    if (!tekst.empty() && tekst.front() == '|')
+        tekst.remove_prefix(1);
+    for (;;) {
+        const std::size_t crta = tekst.find('|');
+        if (crta == std::string_view::npos) {
+            if (!tekst.empty())
+                f(tekst);
+            return;
         }
+        f(tekst.substr(0, crta));
+        tekst.remove_prefix(crta + 1);
     }
-    // SUB: one "|" in front of each field is passed over, and an empty
-    // last line goes.
-    std::string_view cekana;
-    bool ima_cekanu = false;
-    do {
-        if (!tekst.empty() && tekst.front() == '|')
-            tekst.remove_prefix(1);
-        const std::size_t k = tekst.find('|');
-        if (ima_cekanu)
-            f(cekana);
-        cekana = tekst.substr(0, k);
-        ima_cekanu = true;
-        tekst.remove_prefix(k == nema ? tekst.size() : k);
-    } while (tekst.find('|') != nema);
-    if (!cekana.empty())
-        f(cekana);
 }
 
 // The entry line's measures; the text part is where the kind's reader
@@ -165,8 +147,9 @@ class provera_dokumenta {
 public:
     void postavi(vrsta_unosa v, kodna_strana ks, const Tpodesavanja_provere& p);
     // Checks every entry of the list, which must outlive this check (or be
-    // checked anew); a big list is split among a few threads.
-    void proveri(const lista_linija& linije);
+    // checked anew); a big list is split among a few threads. Where given,
+    // `sa_problemima` gets the entries with a problem, ascending.
+    void proveri(const lista_linija& linije, std::vector<std::int32_t>* sa_problemima = nullptr);
 
     std::size_t broj() const { return problemi_.size(); }
     Tmere_unosa mere(std::size_t i) const;

@@ -273,7 +273,7 @@ TEST_F(DokumentTest, LinijeKaoUEditoru)
             std::vector<std::string> nase;
             const std::string_view deo_teksta = std::string_view(r).substr(
                 v == vrsta_unosa::srt ? 20 : sub_procitaj_frejmove(r).tekst_od);
-            za_linije_teksta(v, deo_teksta, [&](std::string_view l) { nase.emplace_back(l); });
+            za_linije_teksta(deo_teksta, [&](std::string_view l) { nase.emplace_back(l); });
             EXPECT_EQ(nase, redovi(memo)) << tekst;
         }
     }
@@ -435,6 +435,36 @@ TEST(Provera, IstoKaoModelTabeleNaSlucajnimDokumentima)
     }
     // The documents broke every rule somewhere.
     EXPECT_EQ(vidjeno, (1u << broj_pravila) - 1);
+}
+
+// A big list is checked in parts at once: the same as entry by entry, and
+// the list of entries with problems is complete and in order.
+TEST(Provera, VelikaListaUDelovimaKaoUnosPoUnos)
+{
+    std::mt19937 g(5);
+    for (vrsta_unosa v : {vrsta_unosa::srt, vrsta_unosa::sub}) {
+        lista_linija l;
+        std::int64_t t = 0;
+        for (int i = 0; i < 300'001; ++i) {
+            t += static_cast<std::int64_t>(g() % 400);
+            const std::int64_t a = std::min<std::int64_t>(t, 86'000'000);
+            l.dodaj(red(v, a, a + static_cast<std::int64_t>(g() % 3000), {std::string(g() % 50, 'x')}));
+        }
+        provera_dokumenta d;
+        d.postavi(v, kodna_strana::utf8, {});
+        std::vector<std::int32_t> sa_problemima;
+        d.proveri(l, &sa_problemima);
+        std::vector<std::int32_t> ocekivano;
+        for (std::size_t i = 0; i < d.broj(); ++i) {
+            ASSERT_EQ(d.problemi(i), d.nadji_probleme(i)) << i;
+            if (d.problemi(i))
+                ocekivano.push_back(static_cast<std::int32_t>(i));
+        }
+        EXPECT_EQ(sa_problemima, ocekivano);
+        EXPECT_EQ(d.sa_problemima(), ocekivano.size());
+        EXPECT_GT(ocekivano.size(), 1000u);
+        EXPECT_LT(ocekivano.size(), d.broj());
+    }
 }
 
 // Followed entry by entry, the problems are those of a fresh check.
