@@ -243,7 +243,13 @@ const slucaj_alata alati[] = {
      0},
 
     // SUB shift: held at frame 0 and at the 32-bit top
-    {"SubPomakPreNule", false, {"{5}{20}x"}, [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -10, 1); }, {"{0}{10}x"}, 1, 1},
+    {"SubPomakPreNule",
+     false,
+     {"{5}{20}x"},
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -10, 1); },
+     {"{0}{10}x"},
+     1,
+     1},
     // frames a file already carries below 0 come to 0 as well
     {"SubNegativniFrejmoviDoNule",
      false,
@@ -409,7 +415,13 @@ const slucaj_alata alati[] = {
      1,
      0,
      3},
-    {"SubUSrt23976", false, {"{1}{12}a"}, [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("24000/1001")); }, {"000000042-000000501-a"}, 1, 0},
+    {"SubUSrt23976",
+     false,
+     {"{1}{12}a"},
+     [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("24000/1001")); },
+     {"000000042-000000501-a"},
+     1,
+     0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Granice, VremenaAlat, ::testing::ValuesIn(alati),
