@@ -337,14 +337,11 @@ void Teditor::zameni_sveClick()
     if (!pitaj_da_ne("Pogodaka: " + std::to_string(b.pogodaka) + ", u unosa: " + std::to_string(b.unosa) +
                      ". Zameniti ih sve?"))
         return;
-    // Every line is built first: a refusal changes nothing.
-    const Tzamene_dokumenta z = zameni_u_dokumentu(p, *v, l, ks);
-    l.rezervisi(0, z.bajtova());
-    for (std::size_t k = 0; k < z.redovi.size(); ++k)
-        l.postavi(z.redovi[k].indeks, z.linija(k));
+    // Every check comes first: a refusal changes nothing.
+    const Tbroj_pogodaka z = zameni_u_listi(p, *v, l, ks);
     nadjeno_.reset();
     if (v->pozicija() > 0)
         (this->*panel(*v).klik)();
     dijalog_pretrage1->postavi_stanje(QStringLiteral("Zamenjeno pogodaka: ") + broj(z.pogodaka) +
-                                      QStringLiteral(", u unosa: ") + broj(static_cast<long long>(z.redovi.size())));
+                                      QStringLiteral(", u unosa: ") + broj(z.unosa));
 }

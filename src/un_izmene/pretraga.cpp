@@ -128,6 +128,12 @@ std::size_t bajtova(const char16_t* p, std::size_t n, kodna_strana ks)
     return b;
 }
 
+std::string predugacko(std::int32_t broj_unosa, std::size_t duzina)
+{
+    return "Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
+           " znakova, a najvise je 4095: nista nije zamenjeno";
+}
+
 // The replacement bytes in the code page; the first character it cannot
 // hold refuses the whole replacement.
 std::string kodirana_zamena(std::u16string_view z, kodna_strana ks, std::int32_t broj_unosa)
@@ -383,17 +389,21 @@ public:
         }
     }
 
+    // The replacement's bytes when it names no group, refused (naming entry
+    // broj_unosa) when the code page lacks one of its characters.
+    const std::string& stalni_bajtovi(std::int32_t broj_unosa)
+    {
+        if (!stalna_bajtovi_)
+            stalna_bajtovi_ = kodirana_zamena(*p_.stalna_zamena(), ks_, broj_unosa);
+        return *stalna_bajtovi_;
+    }
+
     // The entry line with the matches replaced, appended to `novi`; refused
     // whole, `novi` as it was, over the limit or for a character the code
     // page lacks.
     void sastavi(std::string_view red, const std::vector<Tmesto>& mesta, std::int32_t broj_unosa, std::string& novi)
     {
-        const std::string* stalna = nullptr;
-        if (!grupe_) {
-            if (!stalna_bajtovi_)
-                stalna_bajtovi_ = kodirana_zamena(*p_.stalna_zamena(), ks_, broj_unosa);
-            stalna = &*stalna_bajtovi_;
-        }
+        const std::string* stalna = grupe_ ? nullptr : &stalni_bajtovi(broj_unosa);
         kodirane_.clear();
         std::size_t duzina = red.size();
         for (const Tmesto& m : mesta) {
@@ -402,8 +412,7 @@ public:
             duzina += (stalna ? stalna->size() : kodirane_.back().size()) - (m.b_do - m.b_od);
         }
         if (duzina > najduza_stavka)
-            throw greska("Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
-                         " znakova, a najvise je 4095: nista nije zamenjeno");
+            throw greska(predugacko(broj_unosa, duzina));
         std::size_t kopirano = 0;
         for (std::size_t k = 0; k < mesta.size(); ++k) {
             novi.append(red, kopirano, mesta[k].b_od - kopirano);
@@ -728,6 +737,16 @@ Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& 
         r.pogodaka += d.pogodaka;
     }
     return r;
+}
+
+Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks)
+{
+    const Tzamene_dokumenta d = zameni_u_dokumentu(p, vrsta, linije, ks);
+    // Room for the new lines at once, rather than growing with each.
+    linije.rezervisi(0, d.bajtova());
+    for (std::size_t k = 0; k < d.redovi.size(); ++k)
+        linije.postavi(d.redovi[k].indeks, d.linija(k));
+    return {d.pogodaka, static_cast<std::int32_t>(d.redovi.size())};
 }
 
 Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,

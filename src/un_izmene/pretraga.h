@@ -153,6 +153,12 @@ struct Tbroj_pogodaka {
 Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                kodna_strana ks);
 
+// Every match of the document replaced in `linije` itself, each changed
+// line put in through lista_linija::postavi (so the list's observers hear
+// of each), after every check: a refusal changes nothing. The matches
+// replaced and the entries changed.
+Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks);
+
 // The first entry (an index) in od..do_-1 whose text holds a match.
 std::optional<std::int32_t> prvi_unos_sa_pogotkom(const pretraga& p, const Tvrsta_dokumenta& vrsta,
                                                   const lista_linija& linije, kodna_strana ks, std::int32_t od,
