@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,30 +27,6 @@
 #include <climits>
 
 namespace {
-// The text fields would take some of the menu's keys for themselves (Ctrl+K
-// deletes to the end of the line); these are the menu's while a field is in.
-class prepusti_precice : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QKeySequence s(k->keyCombination());
-            for (const QKeySequence& p : {QKeySequence(Qt::CTRL | Qt::Key_J), QKeySequence(Qt::CTRL | Qt::Key_K),
-                                          QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_H),
-                                          QKeySequence(Qt::Key_F3), QKeySequence(Qt::SHIFT | Qt::Key_F3)})
-                if (s == p) {
-                    e->ignore();
-                    return true;
-                }
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 bool pre(int linija1, std::size_t od1, int linija2, std::size_t od2)
 {
     return linija1 < linija2 || (linija1 == linija2 && od1 < od2);
@@ -88,9 +63,6 @@ void Teditor::rasporedi_meni_unosa()
         dodaj_stavku(m, QStringLiteral("Spoji sa sledecim"), QIcon(), rukovalac(&Teditor::spojiClick));
         dodaj_stavku(m, QStringLiteral("Podeli"), QIcon(), rukovalac(&Teditor::podeliClick));
     }
-    auto* precice = new prepusti_precice(this);
-    edit_memosrt->installEventFilter(precice);
-    edit_memosub->installEventFilter(precice);
 
     dijalog_pretrage1 = new dijalog_pretrage(this);
     dijalog_pretrage1->na_sledeci = [this] { nadji(true); };
