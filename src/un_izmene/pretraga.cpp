@@ -175,7 +175,6 @@ pretraga::pretraga(const Topcije_pretrage& o)
         uzorak = u"(?<![\\p{L}\\p{N}\\p{M}_])(?:" + uzorak + u")(?![\\p{L}\\p{N}\\p{M}_])";
     const std::uint32_t opcije = PCRE2_UTF | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
     kod_ = prevedi(uzorak, opcije);
-    podaci_ = pcre2_match_data_create_from_pattern(kod_, nullptr);
     if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi)) {
         kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
     }
@@ -216,13 +215,7 @@ pretraga::pretraga(const Topcije_pretrage& o)
 pretraga::~pretraga()
 {
     pcre2_code_free(kod_bloka_);
-    pcre2_match_data_free(podaci_);
     pcre2_code_free(kod_);
-}
-
-std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t od) const
-{
-    return trazi(kod_, podaci_, linija, od);
 }
 
 pretraga::podaci pretraga::novi_podaci() const
@@ -239,22 +232,6 @@ std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t 
 std::optional<Tpogodak> pretraga::nadji_u_bloku(std::u16string_view blok, std::size_t od, pcre2_match_data* d) const
 {
     return trazi(kod_bloka_, d, blok, od);
-}
-
-std::vector<Tpogodak> pretraga::svi(std::u16string_view linija) const
-{
-    std::vector<Tpogodak> p;
-    std::size_t od = 0;
-    while (std::optional<Tpogodak> m = nadji(linija, od)) {
-        p.push_back(*m);
-        od = m->od + m->duzina;
-        if (m->duzina == 0) {
-            if (od >= linija.size())
-                break;
-            od += visoki_surogat(linija[od]) ? 2 : 1;
-        }
-    }
-    return p;
 }
 
 namespace {
@@ -276,11 +253,6 @@ std::u16string zamena_iz(const auto& delovi, pcre2_match_data* podaci, std::u16s
     return z;
 }
 }  // namespace
-
-std::u16string pretraga::zamena(std::u16string_view linija) const
-{
-    return zamena_iz(zamena_, podaci_, linija);
-}
 
 std::u16string pretraga::zamena(std::u16string_view tekst, pcre2_match_data* d) const
 {
