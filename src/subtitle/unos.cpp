@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -28,30 +27,6 @@
 #include <climits>
 
 namespace {
-// The text fields would take some of the menu's keys for themselves (Ctrl+K
-// deletes to the end of the line); these are the menu's while a field is in.
-class prepusti_precice : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::ShortcutOverride) {
-            auto* k = static_cast<QKeyEvent*>(e);
-            const QKeySequence s(k->keyCombination());
-            for (const QKeySequence& p : {QKeySequence(Qt::CTRL | Qt::Key_J), QKeySequence(Qt::CTRL | Qt::Key_K),
-                                          QKeySequence(Qt::CTRL | Qt::Key_F), QKeySequence(Qt::CTRL | Qt::Key_H),
-                                          QKeySequence(Qt::Key_F3), QKeySequence(Qt::SHIFT | Qt::Key_F3)})
-                if (s == p) {
-                    e->ignore();
-                    return true;
-                }
-        }
-        return QObject::eventFilter(o, e);
-    }
-};
-
 bool pre(int linija1, std::size_t od1, int linija2, std::size_t od2)
 {
     return linija1 < linija2 || (linija1 == linija2 && od1 < od2);
@@ -88,9 +63,6 @@ void Teditor::rasporedi_meni_unosa()
         dodaj_stavku(m, QStringLiteral("Spoji sa sledecim"), QIcon(), rukovalac(&Teditor::spojiClick));
         dodaj_stavku(m, QStringLiteral("Podeli"), QIcon(), rukovalac(&Teditor::podeliClick));
     }
-    auto* precice = new prepusti_precice(this);
-    edit_memosrt->installEventFilter(precice);
-    edit_memosub->installEventFilter(precice);
 
     dijalog_pretrage1 = new dijalog_pretrage(this);
     dijalog_pretrage1->na_sledeci = [this] { nadji(true); };
@@ -337,14 +309,11 @@ void Teditor::zameni_sveClick()
     if (!pitaj_da_ne("Pogodaka: " + std::to_string(b.pogodaka) + ", u unosa: " + std::to_string(b.unosa) +
                      ". Zameniti ih sve?"))
         return;
-    // Every line is built first: a refusal changes nothing.
-    const Tzamene_dokumenta z = zameni_u_dokumentu(p, *v, l, ks);
-    l.rezervisi(0, z.bajtova());
-    for (std::size_t k = 0; k < z.redovi.size(); ++k)
-        l.postavi(z.redovi[k].indeks, z.linija(k));
+    // Every check comes first: a refusal changes nothing.
+    const Tbroj_pogodaka z = zameni_u_listi(p, *v, l, ks);
     nadjeno_.reset();
     if (v->pozicija() > 0)
         (this->*panel(*v).klik)();
     dijalog_pretrage1->postavi_stanje(QStringLiteral("Zamenjeno pogodaka: ") + broj(z.pogodaka) +
-                                      QStringLiteral(", u unosa: ") + broj(static_cast<long long>(z.redovi.size())));
+                                      QStringLiteral(", u unosa: ") + broj(z.unosa));
 }

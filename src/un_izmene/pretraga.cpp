@@ -128,6 +128,12 @@ std::size_t bajtova(const char16_t* p, std::size_t n, kodna_strana ks)
     return b;
 }
 
+std::string predugacko(std::int32_t broj_unosa, std::size_t duzina)
+{
+    return "Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
+           " znakova, a najvise je 4095: nista nije zamenjeno";
+}
+
 // The replacement bytes in the code page; the first character it cannot
 // hold refuses the whole replacement.
 std::string kodirana_zamena(std::u16string_view z, kodna_strana ks, std::int32_t broj_unosa)
@@ -169,7 +175,6 @@ pretraga::pretraga(const Topcije_pretrage& o)
         uzorak = u"(?<![\\p{L}\\p{N}\\p{M}_])(?:" + uzorak + u")(?![\\p{L}\\p{N}\\p{M}_])";
     const std::uint32_t opcije = PCRE2_UTF | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
     kod_ = prevedi(uzorak, opcije);
-    podaci_ = pcre2_match_data_create_from_pattern(kod_, nullptr);
     if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi)) {
         kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
     }
@@ -210,13 +215,7 @@ pretraga::pretraga(const Topcije_pretrage& o)
 pretraga::~pretraga()
 {
     pcre2_code_free(kod_bloka_);
-    pcre2_match_data_free(podaci_);
     pcre2_code_free(kod_);
-}
-
-std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t od) const
-{
-    return trazi(kod_, podaci_, linija, od);
 }
 
 pretraga::podaci pretraga::novi_podaci() const
@@ -233,22 +232,6 @@ std::optional<Tpogodak> pretraga::nadji(std::u16string_view linija, std::size_t 
 std::optional<Tpogodak> pretraga::nadji_u_bloku(std::u16string_view blok, std::size_t od, pcre2_match_data* d) const
 {
     return trazi(kod_bloka_, d, blok, od);
-}
-
-std::vector<Tpogodak> pretraga::svi(std::u16string_view linija) const
-{
-    std::vector<Tpogodak> p;
-    std::size_t od = 0;
-    while (std::optional<Tpogodak> m = nadji(linija, od)) {
-        p.push_back(*m);
-        od = m->od + m->duzina;
-        if (m->duzina == 0) {
-            if (od >= linija.size())
-                break;
-            od += visoki_surogat(linija[od]) ? 2 : 1;
-        }
-    }
-    return p;
 }
 
 namespace {
@@ -270,11 +253,6 @@ std::u16string zamena_iz(const auto& delovi, pcre2_match_data* podaci, std::u16s
     return z;
 }
 }  // namespace
-
-std::u16string pretraga::zamena(std::u16string_view linija) const
-{
-    return zamena_iz(zamena_, podaci_, linija);
-}
 
 std::u16string pretraga::zamena(std::u16string_view tekst, pcre2_match_data* d) const
 {
@@ -383,17 +361,21 @@ public:
         }
     }
 
+    // The replacement's bytes when it names no group, refused (naming entry
+    // broj_unosa) when the code page lacks one of its characters.
+    const std::string& stalni_bajtovi(std::int32_t broj_unosa)
+    {
+        if (!stalna_bajtovi_)
+            stalna_bajtovi_ = kodirana_zamena(*p_.stalna_zamena(), ks_, broj_unosa);
+        return *stalna_bajtovi_;
+    }
+
     // The entry line with the matches replaced, appended to `novi`; refused
     // whole, `novi` as it was, over the limit or for a character the code
     // page lacks.
     void sastavi(std::string_view red, const std::vector<Tmesto>& mesta, std::int32_t broj_unosa, std::string& novi)
     {
-        const std::string* stalna = nullptr;
-        if (!grupe_) {
-            if (!stalna_bajtovi_)
-                stalna_bajtovi_ = kodirana_zamena(*p_.stalna_zamena(), ks_, broj_unosa);
-            stalna = &*stalna_bajtovi_;
-        }
+        const std::string* stalna = grupe_ ? nullptr : &stalni_bajtovi(broj_unosa);
         kodirane_.clear();
         std::size_t duzina = red.size();
         for (const Tmesto& m : mesta) {
@@ -402,8 +384,7 @@ public:
             duzina += (stalna ? stalna->size() : kodirane_.back().size()) - (m.b_do - m.b_od);
         }
         if (duzina > najduza_stavka)
-            throw greska("Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
-                         " znakova, a najvise je 4095: nista nije zamenjeno");
+            throw greska(predugacko(broj_unosa, duzina));
         std::size_t kopirano = 0;
         for (std::size_t k = 0; k < mesta.size(); ++k) {
             novi.append(red, kopirano, mesta[k].b_od - kopirano);
@@ -728,6 +709,16 @@ Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& 
         r.pogodaka += d.pogodaka;
     }
     return r;
+}
+
+Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks)
+{
+    const Tzamene_dokumenta d = zameni_u_dokumentu(p, vrsta, linije, ks);
+    // Room for the new lines at once, rather than growing with each.
+    linije.rezervisi(0, d.bajtova());
+    for (std::size_t k = 0; k < d.redovi.size(); ++k)
+        linije.postavi(d.redovi[k].indeks, d.linija(k));
+    return {d.pogodaka, static_cast<std::int32_t>(d.redovi.size())};
 }
 
 Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,

@@ -47,14 +47,6 @@ public:
     pretraga(const pretraga&) = delete;
     pretraga& operator=(const pretraga&) = delete;
 
-    // The first match that starts at or after `od`.
-    std::optional<Tpogodak> nadji(std::u16string_view linija, std::size_t od) const;
-    // Every match of a line, left to right, none overlapping (an empty
-    // match moves the search one character on).
-    std::vector<Tpogodak> svi(std::u16string_view linija) const;
-    // The replacement for the match nadji gave last on `linija`, with
-    // \1..\9 filled in from its groups.
-    std::u16string zamena(std::u16string_view linija) const;
     // The replacement when it names no group: the same for every match.
     const std::u16string* stalna_zamena() const { return stalna_ ? &stalna_tekst_ : nullptr; }
     // The searched text itself when every match is exactly it (plain text,
@@ -71,13 +63,15 @@ public:
     // that takes in a "\n" says nothing about the lines it spans.
     bool ima_blok() const { return kod_bloka_ != nullptr; }
 
-    // The searches with match data of the caller's own, for searches that
-    // run on several threads at once (each with its own, from novi_podaci).
+    // Match data for searches: one for each thread that searches.
     using podaci = std::unique_ptr<pcre2_real_match_data_16, void (*)(pcre2_real_match_data_16*)>;
     podaci novi_podaci() const;
+    // The first match in a line that starts at or after `od`.
     std::optional<Tpogodak> nadji(std::u16string_view linija, std::size_t od, pcre2_real_match_data_16* d) const;
+    // The same in lines joined by "\n" (ima_blok only).
     std::optional<Tpogodak> nadji_u_bloku(std::u16string_view blok, std::size_t od, pcre2_real_match_data_16* d) const;
-    // The replacement for the match last found with `d` in `tekst`.
+    // The replacement for the match last found with `d` in `tekst`, with
+    // \1..\9 filled in from its groups.
     std::u16string zamena(std::u16string_view tekst, pcre2_real_match_data_16* d) const;
 
 private:
@@ -86,7 +80,6 @@ private:
         int grupa = 0;  // 0: the text itself
     };
     pcre2_real_code_16* kod_ = nullptr;
-    pcre2_real_match_data_16* podaci_ = nullptr;
     pcre2_real_code_16* kod_bloka_ = nullptr;
     std::vector<deo_zamene> zamena_;
     bool stalna_ = true;
@@ -152,6 +145,12 @@ struct Tbroj_pogodaka {
 };
 Tbroj_pogodaka prebroj_pogotke(const pretraga& p, const Tvrsta_dokumenta& vrsta, const lista_linija& linije,
                                kodna_strana ks);
+
+// Every match of the document replaced in `linije` itself, each changed
+// line put in through lista_linija::postavi (so the list's observers hear
+// of each), after every check: a refusal changes nothing. The matches
+// replaced and the entries changed.
+Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks);
 
 // The first entry (an index) in od..do_-1 whose text holds a match.
 std::optional<std::int32_t> prvi_unos_sa_pogotkom(const pretraga& p, const Tvrsta_dokumenta& vrsta,

@@ -83,19 +83,15 @@ int alat_zameni(std::vector<std::string> a)
     lista_linija& linije = kontrole().linije;
     const kodna_strana ks = zadata.value_or(prepoznaj_kodnu_stranu_dokumenta(linije, pretpostavka));
     const double t1 = sada();
-    // Every new line is built before the first goes in: a refusal leaves
+    // Every check comes before the first line goes in: a refusal leaves
     // the document, and the output file, untouched.
-    const Tzamene_dokumenta z = zameni_u_dokumentu(*p, *vrsta, linije, ks);
-    // Room for the new lines at once, rather than growing with each.
-    linije.rezervisi(0, z.bajtova());
-    for (std::size_t k = 0; k < z.redovi.size(); ++k)
-        linije.postavi(z.redovi[k].indeks, z.linija(k));
+    const Tbroj_pogodaka z = zameni_u_listi(*p, *vrsta, linije, ks);
     const double t2 = sada();
     vrsta->zapamti(izlaz);
     const double t3 = sada();
 
-    std::printf("unosa: %d\nkodna strana: %s\npromenjeno: %zu\nzamena: %lld\n", linije.broj(), ime_kodne_strane(ks),
-                z.redovi.size(), static_cast<long long>(z.pogodaka));
+    std::printf("unosa: %d\nkodna strana: %s\npromenjeno: %d\nzamena: %lld\n", linije.broj(), ime_kodne_strane(ks),
+                z.unosa, static_cast<long long>(z.pogodaka));
     if (vreme)
         std::printf("citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1, t3 - t2);
     return 0;

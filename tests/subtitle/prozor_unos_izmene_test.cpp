@@ -97,7 +97,7 @@ TEST_F(UnosIzmene, PodelaUTekstuNaLinijiKursoraUzimaIzmenuPre)
     const std::vector<std::string> pre = linije();
     fokus(e->edit_memosub);
     kursor_na(e->edit_memosub, 1);
-    // Ctrl+K in a text field is the menu's, not the field's.
+    // The menu's keys act from the text field.
     QTest::keyClick(e->edit_memosub, Qt::Key_K, Qt::ControlModifier);
     EXPECT_EQ(linije(), (std::vector<std::string>{"{100}{117}Prvi", "{117}{130}red", pre[1], pre[2]}));
     EXPECT_EQ(oznake(kontrole().lista_pozicijasub), (std::vector<std::string>{"", "1", "4", "2", "3"}));
@@ -111,6 +111,11 @@ TEST_F(UnosIzmene, PodelaUTekstuNaLinijiKursoraUzimaIzmenuPre)
     EXPECT_EQ(linije()[0], "{100}{110}Ovo je ");
     EXPECT_EQ(linije()[1], "{110}{117}tekst");
     EXPECT_EQ(linije()[2], "{117}{130}red");
+    // From a time field too.
+    fokus(e->edit_vreme1sub);
+    QTest::keyClick(e->edit_vreme1sub, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(linije()[0], "{100}{106}Ovo ");
+    EXPECT_EQ(linije()[1], "{106}{110}je ");
     EXPECT_TRUE(greske().empty());
 }
 

@@ -259,6 +259,18 @@ TEST(Zamena, SvojstvoDokumentKaoLinijaPoLinija)
                     ASSERT_EQ(z.linija(k), ocekivano.linija(k)) << u.trazi;
                 }
                 EXPECT_EQ(z.pogodaka, broj.pogodaka) << u.trazi;
+                // The same replaced in the list itself.
+                lista_linija u_listi;
+                for (int i = 0; i < l.broj(); ++i)
+                    u_listi.dodaj(l.pogled(i));
+                const Tbroj_pogodaka ul = zameni_u_listi(p, vrsta_sub, u_listi, ks);
+                EXPECT_EQ(ul.pogodaka, broj.pogodaka) << u.trazi;
+                EXPECT_EQ(ul.unosa, broj.unosa) << u.trazi;
+                for (int i = 0, k = 0; i < l.broj(); ++i) {
+                    const bool menjan = k < static_cast<int>(ocekivano.redovi.size()) &&
+                                        ocekivano.redovi[k].indeks == i;
+                    ASSERT_EQ(u_listi.pogled(i), menjan ? ocekivano.linija(k++) : l.pogled(i)) << u.trazi;
+                }
                 const Tbroj_pogodaka b = prebroj_pogotke(p, vrsta_sub, l, ks);
                 EXPECT_EQ(b.pogodaka, broj.pogodaka) << u.trazi;
                 EXPECT_EQ(b.unosa, broj.unosa) << u.trazi;
@@ -296,12 +308,36 @@ TEST(Zamena, VelikiDokumentPoDelovimaKaoJedanProlaz)
     // The first entry whose replacement is too long is one of the last part.
     l.postavi(299'999, "{1}{2}ab" + std::string(4086, 'x'));
     l.postavi(250'001, "{1}{2}ab" + std::string(4086, 'x'));
-    pretraga p(opcije("ab", "abcd"));
+    const std::string pre = l.tekst(0) + l.tekst(299'999);
+    for (const Topcije_pretrage& o : {opcije("ab", "abcd"), opcije("(a)b", "\\1bcd", true)}) {
+        pretraga p(o);
+        for (bool u_listi : {false, true}) {
+            try {
+                if (u_listi)
+                    zameni_u_listi(p, vrsta_sub, l, kodna_strana::utf8);
+                else
+                    zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8);
+                ADD_FAILURE();
+            } catch (const greska& g) {
+                EXPECT_NE(std::string(g.what()).find("unos 250002 "), std::string::npos) << g.what();
+            }
+            EXPECT_EQ(l.tekst(0) + l.tekst(299'999), pre);
+        }
+    }
+    // A character the code page lacks is refused at the first match.
+    pretraga ne_moze(opcije("ab", "\xd0\x96"));
     try {
-        zameni_u_dokumentu(p, vrsta_sub, l, kodna_strana::utf8);
+        zameni_u_listi(ne_moze, vrsta_sub, l, kodna_strana::windows1250);
         ADD_FAILURE();
     } catch (const greska& g) {
-        EXPECT_NE(std::string(g.what()).find("unos 250002 "), std::string::npos) << g.what();
+        EXPECT_NE(std::string(g.what()).find("(unos 1)"), std::string::npos) << g.what();
     }
+    EXPECT_EQ(l.tekst(0) + l.tekst(299'999), pre);
+    // And in place, every match of the big document.
+    pretraga p(opcije("ab", "Q"));
+    const Tbroj_pogodaka b = zameni_u_listi(p, vrsta_sub, l, kodna_strana::utf8);
+    EXPECT_EQ(b.unosa, 42'859);  // and the long entry 250002
+    EXPECT_EQ(l.tekst(7), "{7}{1}Q|x Q");
+    EXPECT_EQ(l.tekst(5), "{5}{1}a b");
 }
 }  // namespace
