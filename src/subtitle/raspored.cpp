@@ -231,6 +231,9 @@ void Teditor::rasporedi_menije()
     povezi_akciju(Izlaz1, rukovalac(&Teditor::Izlaz1Click));
     povezi_akciju(podesavanje_opcije1, rukovalac(&Teditor::podesavanje_opcije1Click));
     Zapamti1->setEnabled(false);
+    NoviSRT1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Otvori1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Zapamti1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     // Popup menus of the position lists; Ins and Del act only while their
     // own list holds the focus.
