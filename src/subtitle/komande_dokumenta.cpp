@@ -4,6 +4,7 @@
 // settings window, with the document's kind and its code-page choice.
 #include "subtitle/subtitle.h"
 
+#include "platforma/greske.h"
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/fokus.h"
@@ -182,26 +183,24 @@ void Teditor::otvori_fajl(const std::string& ime)
     obrisi_liste();
     obrisi_polja();
     ime_dokumenta_.clear();
-    // A name of neither kind opens nothing and keeps "Zapamti" as it was.
     const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime);
     // The notice is drawn once, with the file's name.
     tekst_obavestenja(ime);
     try {
+        // A name of neither kind is a failed open like a missing file.
+        if (!vrsta)
+            throw greska_fajla("Datoteka " + ime +
+                               " nije ni .srt ni .sub: otvaraju se samo datoteke sa ekstenzijom .srt ili .sub");
         // The code page comes from the file's first bytes, chosen while
         // the notice is being mapped and before any line comes in, so the
         // line screen shows the lines in their code page as they do.
         kodna_strana prepoznata = kodna_strana::utf8;
-        pokreni_progres([&] {
-            if (vrsta)
-                prepoznata = prepoznaj_kodnu_stranu_fajla(ime);
-        });
-        if (vrsta) {
-            podesi_tip_fajla(vrsta);
-            pocni_kodnu_stranu(prepoznata);
-            vrsta->ucitaj(ime);
-            prikazi_ucitani_dokument(*vrsta);
-            ime_dokumenta_ = ime;
-        }
+        pokreni_progres([&] { prepoznata = prepoznaj_kodnu_stranu_fajla(ime); });
+        podesi_tip_fajla(vrsta);
+        pocni_kodnu_stranu(prepoznata);
+        vrsta->ucitaj(ime);
+        prikazi_ucitani_dokument(*vrsta);
+        ime_dokumenta_ = ime;
     } catch (...) {
         // A failed open leaves no half-read document behind and the window
         // usable: the progress display goes away before the failure shows.
@@ -212,6 +211,7 @@ void Teditor::otvori_fajl(const std::string& ime)
         podesi_tip_fajla(nullptr);
         sakrij(grupa_editorsub);
         sakrij(grupa_editorsrt);
+        prikazi_memoriju(broj_redova());
         zavrsi_progres();
         javi(posle_novog_dokumenta);
         throw;
@@ -222,9 +222,13 @@ void Teditor::otvori_fajl(const std::string& ime)
 
 void Teditor::zapamti_fajlClick()
 {
-    dialog_zapamti.ime_fajla.clear();
-    dialog_zapamti.izvrsi(this);
-    if (dialog_zapamti.ime_fajla.empty())
+    // The document's own folder and name, however it was opened (the menu,
+    // the command line, a drop) or last saved; a new one starts in the
+    // current folder with no name.
+    dialog_zapamti.ime_fajla = ponudjeno_ime(ime_dokumenta_, vrsta_);
+    dialog_zapamti.pocetni_folder = folder_fajla(ime_dokumenta_);
+    // A cancel leaves the offered name in place: only a choice saves.
+    if (!dialog_zapamti.izvrsi(this) || dialog_zapamti.ime_fajla.empty())
         return;
     // The document's kind picks the writer; the name is checked before
     // anything changes.

@@ -5,6 +5,7 @@
 // kind, characters the code page cannot hold, and the line screen's rows.
 #include "subtitle/prozor_editor.h"
 
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -94,6 +95,94 @@ TEST_F(Upotreba, NeuspeloPamcenjeVracaFokus)
     else
         EXPECT_EQ(greske().size(), 2u);
     ::chmod(zakljucan.c_str(), 0755);
+}
+
+// A file of neither kind, by name or through "Svi fajlovi", is a failed
+// open as a missing file is: no panel, an empty document, "Memorija= 0",
+// "Zapamti" off, and a message naming the file and the two extensions.
+TEST_F(Upotreba, FajlDrugeVrsteJeNeuspeloOtvaranje)
+{
+    const std::string imena[] = {fajl("velmora beleska.txt", tri_srt), fajl("bez_tacke", tri_sub), put("nema.srt")};
+    for (const std::string& ime : imena) {
+        SCOPED_TRACE(ime);
+        otvori(fajl("a.srt", tri_srt));
+        EXPECT_EQ(status(1), "Memorija= 3");
+        poruke.clear();
+        otvori(ime);
+        EXPECT_TRUE(e->grupa_editorsrt->isHidden());
+        EXPECT_TRUE(e->grupa_editorsub->isHidden());
+        EXPECT_EQ(kontrole().linije.broj(), 0);
+        EXPECT_EQ(status(1), "Memorija= 0");
+        EXPECT_FALSE(e->Zapamti1->isEnabled());
+        EXPECT_TRUE(e->progresbar->isHidden());
+        EXPECT_TRUE(form_obavestenje->isHidden());
+        EXPECT_TRUE(e->ime_dokumenta().empty());
+        ASSERT_EQ(greske().size(), 1u);
+        if (ime != put("nema.srt")) {
+            EXPECT_EQ(greske()[0],
+                      "Datoteka " + ime +
+                          " nije ni .srt ni .sub: otvaraju se samo datoteke sa ekstenzijom .srt ili .sub.");
+        }
+    }
+    // The file itself is untouched, and the window goes on working.
+    EXPECT_EQ(procitaj_bajtove(put("velmora beleska.txt")), tri_srt);
+    otvori(put("a.srt"));
+    EXPECT_TRUE(e->grupa_editorsrt->isVisible());
+}
+
+// "Zapamti" offers the document's own folder and name whichever way it was
+// opened, the name saved last after a save, and nothing for a new
+// document; a cancel saves nothing. The
+// open dialog's folder and filter stay as they were.
+TEST_F(Upotreba, ZapamtiNudiFolderIImeDokumenta)
+{
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(put("drugi"))));
+    std::string ponudjeno, ponudjen_folder;
+    std::optional<std::string> izbor;
+    dijalog_pamcenja::postavi_presretac([&](dijalog_pamcenja& d) {
+        ponudjeno = d.ime_fajla;
+        ponudjen_folder = d.pocetni_folder;
+        if (!izbor)
+            return false;
+        d.ime_fajla = *izbor;
+        return true;
+    });
+    const std::string otvoreni = fajl("drugi/a b.srt", tri_srt);
+    const std::string pre_otvaranja = e->dialog_otvori.pocetni_folder;
+    const int filter_pre = e->dialog_otvori.indeks_filtera;
+    izvrsi_bezbedno([&] { e->otvori_fajl(otvoreni); });  // the command line and a drop come here
+    e->Zapamti1->trigger();
+    EXPECT_EQ(ponudjeno, otvoreni);
+    EXPECT_EQ(ponudjen_folder, put("drugi"));
+    // Cancelled: nothing written, nothing confirmed.
+    EXPECT_TRUE(poruke.empty());
+    EXPECT_EQ(procitaj_bajtove(otvoreni), tri_srt);
+    EXPECT_EQ(e->dialog_otvori.pocetni_folder, pre_otvaranja);
+    EXPECT_EQ(e->dialog_otvori.indeks_filtera, filter_pre);
+
+    // The same name taken as offered writes the file itself.
+    fokus(e->edit_memosrt);
+    QTest::keyClicks(e->edit_memosrt, "!");
+    izbor = ponudjeno;
+    e->Zapamti1->trigger();
+    EXPECT_NE(procitaj_bajtove(otvoreni), tri_srt);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(put("a b.srt"))));
+    izbor.reset();
+
+    // After a save elsewhere, that file.
+    izbor = put("kopija.srt");
+    e->Zapamti1->trigger();
+    izbor.reset();
+    e->Zapamti1->trigger();
+    EXPECT_EQ(ponudjeno, put("kopija.srt"));
+    EXPECT_EQ(ponudjen_folder, folder());
+
+    // A new document: no name, the current folder.
+    e->NoviSRT1->trigger();
+    e->Zapamti1->trigger();
+    EXPECT_EQ(ponudjeno, "");
+    EXPECT_EQ(ponudjen_folder, "");
+    EXPECT_TRUE(greske().empty());
 }
 
 }  // namespace

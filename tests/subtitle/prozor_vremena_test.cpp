@@ -77,10 +77,11 @@ TEST_F(Vremena, MeniDolaziPosleOstalihIPratiDokument)
     otvori(fajl("a.sub", tri_sub));
     EXPECT_EQ(stavke_menija(), (std::vector<std::string>{"Pomeri vremena...", "Sinhronizuj po dve tacke...",
                                                          "Promeni broj frejmova...", "Pretvori u SRT..."}));
-    // A file of neither kind leaves no document: the menu goes off again.
+    // A file of neither kind leaves no document (a failed open, with its
+    // message): the menu goes off again.
     otvori(fajl("a.txt", "x"));
     EXPECT_FALSE(e->Vremena1->menuAction()->isEnabled());
-    EXPECT_TRUE(greske().empty());
+    EXPECT_EQ(greske().size(), 1u);
 }
 
 TEST_F(Vremena, PomakUzimaIzmenuIOstavljaIzabraniUnos)
