@@ -5,6 +5,10 @@
 // kind, characters the code page cannot hold, and the line screen's rows.
 #include "subtitle/prozor_editor.h"
 
+#include "subtitle/dijalozi_vremena.h"
+
+#include <QComboBox>
+
 #include <QFile>
 #include <QMessageBox>
 #include <QTimer>
@@ -182,6 +186,40 @@ TEST_F(Upotreba, ZapamtiNudiFolderIImeDokumenta)
     e->Zapamti1->trigger();
     EXPECT_EQ(ponudjeno, "");
     EXPECT_EQ(ponudjen_folder, "");
+    EXPECT_TRUE(greske().empty());
+}
+
+// "Sadasnji broj frejmova" offers the rate the document was converted or
+// changed to last; a document opened afterwards starts from the rate typed
+// there last.
+TEST_F(Upotreba, SadasnjiBrojFrejmovaJeBrojDokumenta)
+{
+    std::vector<QString> ponudjeni;
+    std::function<void(dijalog_vremena&)> popuni;
+    dijalog_vremena::postavi_presretac([&](dijalog_vremena& d) {
+        if (auto* f = dynamic_cast<dijalog_frejmova*>(&d))
+            ponudjeni.push_back(f->broj_od->currentText());
+        if (popuni)
+            popuni(d);
+    });
+    otvori(fajl("a.srt", tri_srt));
+    popuni = [](dijalog_vremena& d) {
+        dynamic_cast<dijalog_pretvaranja&>(d).broj_frejmova->setCurrentText(QStringLiteral("25.5"));
+        EXPECT_TRUE(d.potvrdi());
+    };
+    e->pretvori_u_sub1->trigger();
+    ASSERT_TRUE(e->grupa_editorsub->isVisible());
+    popuni = [](dijalog_vremena& d) {
+        dynamic_cast<dijalog_frejmova&>(d).broj_do->setCurrentText(QStringLiteral("30"));
+        EXPECT_TRUE(d.potvrdi());
+    };
+    e->promeni_frejmove1->trigger();
+    popuni = nullptr;
+    e->promeni_frejmove1->trigger();
+    otvori(fajl("b.sub", tri_sub));
+    e->promeni_frejmove1->trigger();
+    dijalog_vremena::postavi_presretac(nullptr);
+    EXPECT_EQ(ponudjeni, (std::vector<QString>{QStringLiteral("25.5"), QStringLiteral("30"), QStringLiteral("25.5")}));
     EXPECT_TRUE(greske().empty());
 }
 

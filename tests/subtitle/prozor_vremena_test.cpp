@@ -226,9 +226,10 @@ TEST_F(Vremena, BrojFrejmovaSePamtiZaSledeciPut)
     e->promeni_frejmove1->trigger();
     EXPECT_EQ(stavke(kontrole().linije),
               (std::vector<std::string>{"{200}{260}Prvi|red", "{400}{500}Drugi", "{600}{620}Treci"}));
+    // The document is at 50 now: that is its current rate.
     popuni = [](dijalog_vremena& d) {
         auto& f = dynamic_cast<dijalog_frejmova&>(d);
-        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("25"));
+        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("50"));
         EXPECT_EQ(f.broj_do->currentText(), QStringLiteral("50"));
     };
     e->promeni_frejmove1->trigger();
