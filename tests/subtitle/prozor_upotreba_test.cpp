@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
 #include <sys/stat.h>
@@ -221,6 +222,75 @@ TEST_F(Upotreba, SadasnjiBrojFrejmovaJeBrojDokumenta)
     dijalog_vremena::postavi_presretac(nullptr);
     EXPECT_EQ(ponudjeni, (std::vector<QString>{QStringLiteral("25.5"), QStringLiteral("30"), QStringLiteral("25.5")}));
     EXPECT_TRUE(greske().empty());
+}
+
+// The light above the top of the plain capitals: the accents, as a sum of
+// grey levels over the first `sirina` columns of the rows [od, do_).
+int svetlo_akcenata(const QImage& slika, int od, int do_, int sirina)
+{
+    int zbir = 0;
+    for (int y = std::max(0, od); y < do_; ++y)
+        for (int x = 0; x < sirina; ++x)
+            zbir += qGray(slika.pixel(x, y));
+    return zbir;
+}
+
+int vrh_slova(const QImage& slika, int od, int do_, int sirina)
+{
+    for (int y = od; y < do_; ++y)
+        for (int x = 0; x < sirina; ++x)
+            if (qGray(slika.pixel(x, y)) > 40)
+                return y;
+    return do_;
+}
+
+// The line screen's rows are tall enough for the face's ascent: a capital's
+// accent (Š, Й, É) shows as whole as the same text drawn with room to
+// spare, in every code page, in the 13-pixel rows.
+TEST_F(Upotreba, EkranLinijaCrtaAkcenteNaVelikimSlovima)
+{
+    const struct {
+        kodna_strana ks;
+        const char* obicno;
+        const char* sa_akcentom;
+    } slucajevi[] = {
+        {kodna_strana::utf8, "SSSS", "\xC5\xA0\xC5\xA0\xC5\xA0\xC5\xA0"},
+        {kodna_strana::windows1250, "SSSS", "\x8A\x8A\x8A\x8A"},
+        {kodna_strana::windows1251, "\xC8\xC8\xC8\xC8", "\xC9\xC9\xC9\xC9"},
+        {kodna_strana::windows1252, "EEEE", "\xC9\xC9\xC9\xC9"},
+        {kodna_strana::iso8859_2, "SSSS", "\xA9\xA9\xA9\xA9"},
+        {kodna_strana::iso8859_5, "\xB8\xB8\xB8\xB8", "\xB9\xB9\xB9\xB9"},
+    };
+    constexpr int sirina = 60;
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(ime_kodne_strane(s.ks));
+        kontrole().linije.isprazni();
+        kontrole().linije.dodaj(s.obicno);
+        kontrole().linije.dodaj(s.sa_akcentom);
+        postavi_kodnu_stranu(s.ks);
+        e->linije->osvezi();
+        const QImage slika = e->linije->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect r0 = e->linije->visualRect(e->linije->model()->index(0, 0));
+        const QRect r1 = e->linije->visualRect(e->linije->model()->index(1, 0));
+        EXPECT_EQ(r1.height(), 13);
+        const int vrh = vrh_slova(slika, r0.top(), r0.bottom() + 1, sirina) - r0.top();
+        const int u_redu = svetlo_akcenata(slika, r1.top(), r1.top() + vrh, sirina);
+
+        // The same two texts drawn in the same face with room above them.
+        QImage uzor(sirina, 80, QImage::Format_RGB32);
+        uzor.fill(Qt::black);
+        {
+            QPainter p(&uzor);
+            p.setFont(e->linije->font());
+            p.setPen(Qt::white);
+            p.drawText(QPoint(4, 30), u_qstring(s.obicno, s.ks));
+            p.drawText(QPoint(4, 70), u_qstring(s.sa_akcentom, s.ks));
+        }
+        const int vrh_uzora = vrh_slova(uzor, 0, 40, sirina);
+        const int u_uzoru = svetlo_akcenata(uzor, 40, vrh_uzora + 40, sirina);
+        ASSERT_GT(u_uzoru, 0);
+        EXPECT_GE(u_redu, u_uzoru * 9 / 10) << "capitals' top at " << vrh;
+    }
 }
 
 }  // namespace
