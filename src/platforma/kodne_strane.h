@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,3 +60,6 @@ std::u16string dekodiraj(std::string_view bajtovi, kodna_strana ks);
 
 // A character the code page cannot hold becomes one '?'.
 std::string kodiraj(std::u16string_view tekst, kodna_strana ks);
+// The first character of the text the code page cannot hold (a surrogate
+// pair read as one character, U+0000 counted as held), or none.
+std::optional<char32_t> prvi_znak_van(std::u16string_view tekst, kodna_strana ks);

@@ -7,6 +7,7 @@
 
 #include "subtitle/dijalozi_vremena.h"
 
+#include <QClipboard>
 #include <QComboBox>
 
 #include <QFile>
@@ -291,6 +292,73 @@ TEST_F(Upotreba, EkranLinijaCrtaAkcenteNaVelikimSlovima)
         ASSERT_GT(u_uzoru, 0);
         EXPECT_GE(u_redu, u_uzoru * 9 / 10) << "capitals' top at " << vrh;
     }
+}
+
+// A character the document's code page cannot hold is refused when the
+// text field is left, typed or pasted, as a bad time is: the failure names
+// it, the entry keeps its line and the field what was typed, for
+// correction; once corrected it goes in. UTF-8 holds it.
+TEST_F(Upotreba, ZnakVanKodneStraneSeOdbija)
+{
+    const std::string srt = "1\r\n00:00:01,000 --> 00:00:02,000\r\n\x8A"
+                            "ta \xE6"
+                            "e\r\n";
+    const struct {
+        bool nalepi;
+        kodna_strana ks;
+    } slucajevi[] = {{false, kodna_strana::windows1250},
+                     {true, kodna_strana::windows1250},
+                     {false, kodna_strana::windows1251}};
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(std::string(ime_kodne_strane(s.ks)) + (s.nalepi ? " nalepljeno" : " otkucano"));
+        otvori(fajl("a.srt", srt));
+        e->kodne_strane1[s.ks == kodna_strana::windows1250 ? 1 : 2]->trigger();
+        ASSERT_EQ(trenutna_kodna_strana(), s.ks);
+        poruke.clear();
+        const std::string pre = kontrole().linije.tekst(0);
+        fokus(e->edit_memosrt);
+        e->edit_memosrt->moveCursor(QTextCursor::End);
+        const QString dodato = s.ks == kodna_strana::windows1250 ? QString::fromUtf8("\u0416\u20AC ")
+                                                                 : QString::fromUtf8("\u0160");
+        if (s.nalepi) {
+            QGuiApplication::clipboard()->setText(dodato);
+            QTest::keyClick(e->edit_memosrt, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            for (QChar c : dodato) {
+                QKeyEvent taster(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(e->edit_memosrt, &taster);
+            }
+        }
+        fokus(e->lista_pozicijasrt);
+        const std::string znak = s.ks == kodna_strana::windows1250 ? "\u0416" : "\u0160";
+        EXPECT_EQ(greske(), std::vector<std::string>{"Znak '" + znak + "' ne postoji u kodnoj strani " +
+                                                     ime_kodne_strane(s.ks) + "."});
+        EXPECT_EQ(kontrole().linije.tekst(0), pre);
+        EXPECT_TRUE(e->edit_memosrt->toPlainText().endsWith(dodato));
+        EXPECT_EQ(boja(e->edit_memosrt), clWindow);
+        if (s.ks != kodna_strana::windows1250)
+            continue;
+        // Corrected: the euro sign is there in Windows-1250.
+        fokus(e->edit_memosrt);
+        e->edit_memosrt->moveCursor(QTextCursor::End);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(e->edit_memosrt, Qt::Key_Left);
+        QTest::keyClick(e->edit_memosrt, Qt::Key_Delete);
+        fokus(e->lista_pozicijasrt);
+        EXPECT_EQ(greske().size(), 1u);
+        EXPECT_EQ(kontrole().linije.tekst(0), pre + "\x80 ");
+    }
+    // A UTF-8 document holds every character.
+    otvori(fajl("u.sub", "{1}{2}\xC5\xA0ta\r\n"));
+    ASSERT_EQ(trenutna_kodna_strana(), kodna_strana::utf8);
+    poruke.clear();
+    fokus(e->edit_memosub);
+    e->edit_memosub->moveCursor(QTextCursor::End);
+    QTest::keyClicks(e->edit_memosub, "x");
+    e->edit_memosub->insertPlainText(QString::fromUtf8("\u0416"));
+    fokus(e->lista_pozicijasub);
+    EXPECT_TRUE(greske().empty());
+    EXPECT_EQ(kontrole().linije.tekst(0), "{1}{2}\xC5\xA0tax\xD0\x96");
 }
 
 }  // namespace
