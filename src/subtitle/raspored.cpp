@@ -127,6 +127,8 @@ void Teditor::povezi_kontrole()
 void Teditor::postavi_izgled()
 {
     setFont(font_prozora(8));
+    // Menus, message boxes and file dialogs in the windows' face too.
+    QApplication::setFont(font_prozora(8));
     postavi_klijentsku_velicinu(657, 539);
     postavi_ivice(true, true, false);
     setWindowIcon(QIcon(QStringLiteral(":/slike/ikona.png")));

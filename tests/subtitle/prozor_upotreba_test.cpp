@@ -11,6 +11,9 @@
 #include <QComboBox>
 
 #include <QFile>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimer>
@@ -359,6 +362,28 @@ TEST_F(Upotreba, ZnakVanKodneStraneSeOdbija)
     fokus(e->lista_pozicijasub);
     EXPECT_TRUE(greske().empty());
     EXPECT_EQ(kontrole().linije.tekst(0), "{1}{2}\xC5\xA0tax\xD0\x96");
+}
+
+// Drop-down menus, message boxes and file dialogs use the windows' face, at
+// the windows' size, as the window itself does.
+TEST_F(Upotreba, MenijiPorukeIDijaloziUPismuProzora)
+{
+    const QFont f = e->font();
+    QMessageBox poruka(QMessageBox::Critical, QStringLiteral("Velmora"), QStringLiteral("Tekst"));
+    QFileDialog dijalog(e);
+    QMenu* padajuci[] = {e->subtitle1, e->Podesavanje1, e->kodna_strana1, e->Vremena1, e->PopupMenu1};
+    std::vector<QWidget*> prozori(std::begin(padajuci), std::end(padajuci));
+    prozori.push_back(&poruka);
+    prozori.push_back(&dijalog);
+    for (QWidget* w : prozori) {
+        SCOPED_TRACE(w->metaObject()->className());
+        EXPECT_EQ(w->font().family(), f.family());
+        EXPECT_EQ(QFontInfo(w->font()).pixelSize(), QFontInfo(f).pixelSize());
+    }
+    e->subtitle1->popup(e->mapToGlobal(QPoint(10, 10)));
+    EXPECT_EQ(QFontInfo(e->subtitle1->actions().first()->font().resolve(e->subtitle1->font())).family(),
+              QFontInfo(f).family());
+    e->subtitle1->hide();
 }
 
 }  // namespace
