@@ -11,6 +11,7 @@
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/spisak.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/podesavanja.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_opcije/un_opcije.h"
 
@@ -46,6 +47,15 @@ std::optional<std::string> prevucen_fajl(const QMimeData* podaci)
     if (!vrsta_fajla(ime))
         return std::nullopt;
     return ime;
+}
+
+// The name with the folder it was given in, so the document's file stays
+// known when the open dialog later moves the current folder.
+std::string sa_folderom(const std::string& ime)
+{
+    if (ime.empty() || ime.front() == '/')
+        return ime;
+    return tekuci_folder() + "/" + ime;
 }
 
 }  // namespace
@@ -200,7 +210,7 @@ void Teditor::otvori_fajl(const std::string& ime)
         pocni_kodnu_stranu(prepoznata);
         vrsta->ucitaj(ime);
         prikazi_ucitani_dokument(*vrsta);
-        ime_dokumenta_ = ime;
+        ime_dokumenta_ = sa_folderom(ime);
     } catch (...) {
         // A failed open leaves no half-read document behind and the window
         // usable: the progress display goes away before the failure shows.
@@ -263,7 +273,7 @@ void Teditor::zapamti_fajlClick()
         throw;
     }
     vrati_panel();
-    ime_dokumenta_ = ime;
+    ime_dokumenta_ = sa_folderom(ime);
     javi(posle_pamcenja);
     prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
 }

@@ -186,6 +186,15 @@ TEST_F(Upotreba, ZapamtiNudiFolderIImeDokumenta)
     EXPECT_EQ(ponudjeno, put("kopija.srt"));
     EXPECT_EQ(ponudjen_folder, folder());
 
+    // A name given without its folder (the command line) is offered with
+    // the folder it was given in, also after the current folder moved.
+    izvrsi_bezbedno([&] { e->otvori_fajl("kopija.srt"); });
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(put("drugi"))));
+    e->Zapamti1->trigger();
+    EXPECT_EQ(ponudjeno, start_folder() + "/kopija.srt");
+    EXPECT_EQ(ponudjen_folder, start_folder());
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(folder())));
+
     // A new document: no name, the current folder.
     e->NoviSRT1->trigger();
     e->Zapamti1->trigger();
