@@ -266,8 +266,24 @@ void Teditor::zapamti_fajlClick()
         if (bio_u)
             daj_fokus(bio_u);
     };
+    // Once the box that follows has closed, the window is made active again
+    // and the control gets the focus, whatever the window system did with
+    // the activation meanwhile (the save dialog and the box each took it).
+    const auto vrati_fokus = [&] {
+        if (!bio_u)
+            return;
+        activateWindow();
+        daj_fokus(bio_u);
+    };
     try {
         vrsta_->zapamti(ime);
+    } catch (const std::exception& g) {
+        vrati_panel();
+        // Shown here rather than by the event loop, so that the focus can
+        // go back after it, as after the confirmation.
+        prikazi_gresku(g.what());
+        vrati_fokus();
+        return;
     } catch (...) {
         vrati_panel();
         throw;
@@ -276,6 +292,7 @@ void Teditor::zapamti_fajlClick()
     ime_dokumenta_ = sa_folderom(ime);
     javi(posle_pamcenja);
     prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
+    vrati_fokus();
 }
 
 void Teditor::Izlaz1Click()
