@@ -129,6 +129,8 @@ void Teditor::povezi_kontrole()
 void Teditor::postavi_izgled()
 {
     setFont(font_prozora(8));
+    // Menus, message boxes and file dialogs in the windows' face too.
+    QApplication::setFont(font_prozora(8));
     postavi_klijentsku_velicinu(657, 539);
     postavi_ivice(true, true, false);
     setWindowIcon(QIcon(QStringLiteral(":/slike/ikona.png")));
@@ -233,6 +235,9 @@ void Teditor::rasporedi_menije()
     povezi_akciju(Izlaz1, rukovalac(&Teditor::Izlaz1Click));
     povezi_akciju(podesavanje_opcije1, rukovalac(&Teditor::podesavanje_opcije1Click));
     Zapamti1->setEnabled(false);
+    NoviSRT1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Otvori1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Zapamti1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     // Popup menus of the position lists; Ins and Del act only while their
     // own list holds the focus.

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <optional>
+
 namespace {
 // Follows the two panels: the menu fits whichever document is shown.
 class pratilac_panela : public QObject {
@@ -40,6 +42,9 @@ private:
 Tbroj_frejmova poslednji_od{24000, 1001};
 Tbroj_frejmova poslednji_do{25, 1};
 Tbroj_frejmova poslednji_za_pretvaranje{25, 1};
+// The rate the open document was last converted or changed to: its current
+// rate, offered as such; unknown for a new or opened document.
+std::optional<Tbroj_frejmova> frejmovi_dokumenta;
 
 std::int64_t pocetak_unosa(bool srt, std::int32_t k)
 {
@@ -67,6 +72,8 @@ void Teditor::rasporedi_meni_vremena()
     grupa_editorsrt->installEventFilter(pratilac_panela_.get());
     grupa_editorsub->installEventFilter(pratilac_panela_.get());
     osvezi_meni_vremena();
+    frejmovi_dokumenta.reset();
+    posle_novog_dokumenta.push_back([] { frejmovi_dokumenta.reset(); });
 }
 
 const Tvrsta_dokumenta* Teditor::otvorena_vrsta() const
@@ -187,12 +194,13 @@ void Teditor::promeni_frejmoveClick()
     if (vrsta != &vrsta_sub)
         return;
     vrsta_za_alat();
-    dijalog_frejmova d(this, poslednji_od, poslednji_do);
+    dijalog_frejmova d(this, frejmovi_dokumenta.value_or(poslednji_od), poslednji_do);
     if (!prihvacen(d, *vrsta))
         return;
     poslednji_od = d.r1;
     poslednji_do = d.r2;
     izvrsi_alat(*vrsta, [&] { return sub_promeni_broj_frejmova(d.r1, d.r2); });
+    frejmovi_dokumenta = d.r2;
 }
 
 void Teditor::pretvoriClick()
@@ -207,4 +215,5 @@ void Teditor::pretvoriClick()
     poslednji_za_pretvaranje = d.r;
     izvrsi_alat(
         *vrsta, [&] { return u_sub ? srt_u_sub(d.r) : sub_u_srt(d.r); }, u_sub ? &vrsta_sub : &vrsta_srt);
+    frejmovi_dokumenta = d.r;
 }

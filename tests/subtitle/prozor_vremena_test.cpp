@@ -78,10 +78,11 @@ TEST_F(Vremena, MeniDolaziPosleOstalihIPratiDokument)
     otvori(fajl("a.sub", tri_sub));
     EXPECT_EQ(stavke_menija(), (std::vector<std::string>{"Pomeri vremena...", "Sinhronizuj po dve tacke...",
                                                          "Promeni broj frejmova...", "Pretvori u SRT..."}));
-    // A file of neither kind leaves no document: the menu goes off again.
+    // A file of neither kind leaves no document (a failed open, with its
+    // message): the menu goes off again.
     otvori(fajl("a.txt", "x"));
     EXPECT_FALSE(e->Vremena1->menuAction()->isEnabled());
-    EXPECT_TRUE(greske().empty());
+    EXPECT_EQ(greske().size(), 1u);
 }
 
 TEST_F(Vremena, PomakUzimaIzmenuIOstavljaIzabraniUnos)
@@ -247,9 +248,10 @@ TEST_F(Vremena, BrojFrejmovaSePamtiZaSledeciPut)
     e->promeni_frejmove1->trigger();
     EXPECT_EQ(stavke(kontrole().linije),
               (std::vector<std::string>{"{200}{260}Prvi|red", "{400}{500}Drugi", "{600}{620}Treci"}));
+    // The document is at 50 now: that is its current rate.
     popuni = [](dijalog_vremena& d) {
         auto& f = dynamic_cast<dijalog_frejmova&>(d);
-        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("25"));
+        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("50"));
         EXPECT_EQ(f.broj_do->currentText(), QStringLiteral("50"));
     };
     e->promeni_frejmove1->trigger();

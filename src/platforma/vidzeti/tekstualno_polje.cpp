@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/vidzeti/tekstualno_polje.h"
 
+#include "platforma/greske.h"
 #include "platforma/vidzeti/kodna_strana.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -14,6 +15,7 @@
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -82,6 +84,24 @@ tekstualno_polje::tekstualno_polje(QWidget* parent) : QPlainTextEdit(parent)
 
 void tekstualno_polje::procitaj_linije(tekst_linije& u) const
 {
+    u.postavi_tekst(u_bajtove(tekst()));
+}
+
+void tekstualno_polje::proveri_kodnu_stranu() const
+{
+    const QString t = tekst();
+    const kodna_strana ks = trenutna_kodna_strana();
+    const std::optional<char32_t> z = prvi_znak_van(std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
+                                                                        static_cast<std::size_t>(t.size())),
+                                                    ks);
+    if (!z)
+        return;
+    const QString znak = QString::fromUcs4(&*z, 1);
+    throw greska("Znak '" + znak.toStdString() + "' ne postoji u kodnoj strani " + ime_kodne_strane(ks));
+}
+
+QString tekstualno_polje::tekst() const
+{
     // tekst_linije splits at CR LF, CR or LF and drops the empty remainder
     // after a final break, as the field counts its lines.
     // The raw text keeps every character as it stands (toPlainText would
@@ -105,7 +125,7 @@ void tekstualno_polje::procitaj_linije(tekst_linije& u) const
             }
         }
     }
-    u.postavi_tekst(u_bajtove(t));
+    return t;
 }
 
 tekst_linije tekstualno_polje::linije() const
