@@ -289,10 +289,11 @@ bool oporavak_dokumenta::ponudi_kopije()
         // half of it.
         if (s.editor->ime_dokumenta() != putanja || s.editor->vrsta_dokumenta() != z.vrsta)
             return false;
+        // The code page chosen then is chosen again, as its menu item does.
         if (!z.kodna_strana.empty())
-            for (kodna_strana ks : sve_kodne_strane)
-                if (z.kodna_strana == ime_kodne_strane(ks))
-                    izvrsi_bezbedno([&] { s.editor->kodna_stranaClick(ks); });
+            for (std::size_t i = 0; i < std::size(sve_kodne_strane); ++i)
+                if (z.kodna_strana == ime_kodne_strane(sve_kodne_strane[i]))
+                    s.editor->kodne_strane1[i]->trigger();
         // The document is the user's unsaved work again, saved under its
         // own name only by "Zapamti".
         s.editor->postavi_ime_dokumenta(z.original);

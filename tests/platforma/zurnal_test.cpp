@@ -173,13 +173,21 @@ TEST_F(Zurnal, PokretanjeDovrsavaPrekinutoPamcenje)
     EXPECT_EQ(imena_u(tmp_.putanja()), std::set<std::string>{"a.srt"});
 }
 
-// The start of the command-line tool and of the bench finishes it too.
+// The start of the editor, of the command-line tool and of the bench
+// finishes it too (the editor, offscreen in a folder of its own, is killed
+// once it has had two seconds to start).
 class PokretanjePrograma : public Zurnal, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(PokretanjePrograma, DovrsavaPrekinutoPamcenje)
 {
     const char* build = std::getenv("VELMORA_BUILD");
-    const std::string komanda = std::string(build ? build : ".") + "/" + GetParam() + " >/dev/null 2>&1";
+    const std::string program = std::filesystem::absolute(std::string(build ? build : ".")).string() + "/" + GetParam();
+    privremeni_folder start;
+    const std::string komanda = "cd " + start.putanja() + " && " +
+                                (std::string(GetParam()) == "src/velmora"
+                                     ? "QT_QPA_PLATFORM=offscreen timeout -s KILL 2 " + program
+                                     : program) +
+                                " >/dev/null 2>&1";
     const std::string novo = bajtovi(100000, 'N');
     prekinuto_pamcenje(bajtovi(150000, 's'), novo);
 
@@ -190,8 +198,10 @@ TEST_P(PokretanjePrograma, DovrsavaPrekinutoPamcenje)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programi, PokretanjePrograma,
-                         ::testing::Values("src/velmora_alat", "bench/velmora_bench --help"),
-                         [](const auto& i) { return std::string(i.index == 0 ? "alat" : "bench"); });
+                         ::testing::Values("src/velmora", "src/velmora_alat", "bench/velmora_bench --help"),
+                         [](const auto& i) {
+                             return std::string(i.index == 0 ? "editor" : i.index == 1 ? "alat" : "bench");
+                         });
 
 // A damaged journal is removed with a message, and the file keeps what it
 // has, byte for byte.

@@ -195,6 +195,36 @@ TEST_F(Oporavak, PonudaPriStartuDaNeObrisi)
     EXPECT_EQ(u_stanju(), std::set<std::string>{});
 }
 
+// A SUB document in a code page the user chose comes back byte for byte,
+// in that code page.
+TEST_F(Oporavak, SubUIzabranojKodnojStraniSeVracaUNjoj)
+{
+    o = std::make_unique<oporavak_dokumenta>(e);
+    original = fajl("film.sub", "{100}{130}\xC4\xE0|\xED\xE5\r\n{200}{250}Drugi\r\n");
+    otvori(original);
+    e->kodne_strane1[2]->trigger();
+    ASSERT_EQ(trenutna_kodna_strana(), kodna_strana::windows1251);
+    prekucaj(e->edit_memosub, "novo");
+    fokus(e->lista_pozicijasub);
+    cekaj_interval();
+    ASSERT_EQ(kopije().size(), 1u);
+    const std::string kopija = procitaj_bajtove(kopije()[0]);
+    EXPECT_EQ(kopija, "{100}{130}novo\r\n{200}{250}Drugi\r\n");
+    kraj_instance();
+    e->NoviSRT1->trigger();
+    ASSERT_EQ(trenutna_kodna_strana(), kodna_strana::utf8);
+
+    odgovor = odgovor_oporavka::da;
+    o = std::make_unique<oporavak_dokumenta>(e);
+    ASSERT_TRUE(o->ponudi_kopije());
+    EXPECT_EQ(e->vrsta_dokumenta(), "sub");
+    EXPECT_EQ(e->ime_dokumenta(), original);
+    EXPECT_EQ(trenutna_kodna_strana(), kodna_strana::windows1251);
+    EXPECT_FALSE(e->automatski1->isChecked());
+    vrsta_sub.zapamti(put("vraceno.sub"));
+    EXPECT_EQ(procitaj_bajtove(put("vraceno.sub")), kopija);
+}
+
 // Another instance that runs holds its copy: it is not offered.
 TEST_F(Oporavak, KopijaZiveInstanceSeNeNudi)
 {
