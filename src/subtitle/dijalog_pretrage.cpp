@@ -65,12 +65,14 @@ dijalog_pretrage::dijalog_pretrage(QWidget* parent) : QDialog(parent)
     dugmad->addWidget(zatvori);
     // Enter in the fields goes on to the next match.
     sledeci->setDefault(true);
-    for (auto [kljuc, radnja] : {std::pair{QKeySequence(Qt::Key_F3), &na_sledeci},
-                                 std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), &na_prethodni}})
+    for (const auto& [kljuc, r] : {std::pair{QKeySequence(Qt::Key_F3), &na_sledeci},
+                                   std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F3), &na_prethodni}}) {
+        auto* radnja = r;  // a lambda may not capture a structured binding in every compiler
         connect(new QShortcut(kljuc, this), &QShortcut::activated, this, [radnja] {
             if (*radnja)
                 izvrsi_bezbedno(*radnja);
         });
+    }
 
     stanje = new QLabel(this);
     stanje->setObjectName(QStringLiteral("stanje"));
