@@ -77,6 +77,11 @@ int alat_zameni(std::vector<std::string> a)
         return pogresno("fajl mora imati ekstenziju .srt ili .sub: " + ulaz);
     if (vrsta_fajla(izlaz) != vrsta)
         return pogresno("IZLAZ mora imati ekstenziju " + std::string(vrsta->ekstenzija));
+    // Bytes that are not UTF-8 would become private-use characters that
+    // match nothing or are reported as missing from the code page.
+    for (const char* ime : {"TRAZI", "ZAMENA"})
+        if (!ispravan_utf8(polozajni[ime[0] == 'T' ? 2 : 3]))
+            return pogresno(std::string(ime) + " nije ispravan UTF-8 tekst");
     o.trazi = dekodiraj(polozajni[2], kodna_strana::utf8);
     o.zamena = dekodiraj(polozajni[3], kodna_strana::utf8);
     std::optional<pretraga> p;
