@@ -188,6 +188,21 @@ TEST_F(PretragaUProzoru, SledeciIPrethodniIduKrozUnoseUKrug)
     EXPECT_TRUE(greske().empty());
 }
 
+// The search's report is about one document: a new one starts with none.
+TEST_F(PretragaUProzoru, NoviDokumentBriseStanjePretrage)
+{
+    e->pronadji1->trigger();
+    trazi("mačka");
+    d()->sledeci->click();
+    EXPECT_EQ(d()->stanje->text(), QStringLiteral("Nije otvoren nijedan dokument"));
+    otvori(fajl("a.srt", dokument));
+    EXPECT_EQ(d()->stanje->text(), QString());
+    d()->sledeci->click();
+    EXPECT_EQ(d()->stanje->text(), QStringLiteral("Unos 1"));
+    otvori(fajl("b.srt", dokument));
+    EXPECT_EQ(d()->stanje->text(), QString());
+}
+
 TEST_F(PretragaUProzoru, ZameniIzabraniPaSveSaBrojemUnapred)
 {
     otvori(fajl("a.srt", dokument));
