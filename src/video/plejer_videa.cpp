@@ -8,6 +8,7 @@
 #include <QFileSystemWatcher>
 #include <QImage>
 #include <QMetaObject>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <mpv/client.h>
@@ -15,6 +16,7 @@
 #include <mpv/render_gl.h>
 
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -64,6 +66,13 @@ plejer_videa::plejer_videa(QObject* roditelj) : QObject(roditelj)
 {
     // mpv reads and writes its numbers in the C locale.
     std::setlocale(LC_NUMERIC, "C");
+    rezerva_ = new QTimer(this);
+    rezerva_->setSingleShot(true);
+    rezerva_->setInterval(1000);
+    connect(rezerva_, &QTimer::timeout, this, [this] {
+        if (cekanje_ != cekanje::nista)
+            na_mestu();
+    });
     mpv_ = mpv_create();
     if (!mpv_)
         return;
@@ -84,6 +93,7 @@ plejer_videa::plejer_videa(QObject* roditelj) : QObject(roditelj)
         {"audio-display", "no"},
         {"hwdec", "no"},
         {"sub-auto", "no"},
+        {"gpu-hwdec-interop", "no"},
         {"idle", "yes"},
         {"force-window", "no"},
         {"demuxer-max-back-bytes", "50MiB"},
@@ -218,8 +228,10 @@ void plejer_videa::komanda_pozicije(std::initializer_list<const char*> delovi, c
     v.push_back(nullptr);
     cekani_ = ++poslato_;
     odgovoreno_ = false;
+    ponovo_pusteno_ = false;
     cekanje_ = vrsta;
     cilj_ = cilj;
+    trazeno_us_ = -1;
     mpv_command_async(mpv_, cekani_, v.data());
 }
 
@@ -233,8 +245,16 @@ void plejer_videa::idi_na_frejm(std::int64_t k)
     if (!ucitan_)
         return;
     k = std::clamp<std::int64_t>(k, 0, poslednji_frejm());
+    if (!ima_sliku()) {
+        // Sound alone: the frame's own start, where the position lands.
+        const std::int64_t us = pocetak_frejma_us(k, broj_frejmova_);
+        const std::string t = std::to_string(us / 1000000) + "." + std::to_string(1000000 + us % 1000000).substr(1);
+        komanda_pozicije({"seek", t.c_str(), "absolute+exact"}, cekanje::trazenje, k);
+        return;
+    }
     const std::string t = vreme_trazenja(k, broj_frejmova_);
     komanda_pozicije({"seek", t.c_str(), "absolute+exact"}, cekanje::trazenje, k);
+    trazeno_us_ = std::llround(std::strtod(t.c_str(), nullptr) * 1e6);
 }
 
 void plejer_videa::idi_na_us(std::int64_t us)
@@ -246,6 +266,8 @@ void plejer_videa::korak(int smer)
 {
     if (!ucitan_)
         return;
+    if (!pauziran_ || zvuk_)
+        pauziraj();
     // While a step or seek is on its way the next step counts from where
     // it goes, so that quick steps add up exactly.
     if (cekanje_ != cekanje::nista || !ima_sliku()) {
@@ -255,14 +277,42 @@ void plejer_videa::korak(int smer)
     const std::int64_t cilj = std::clamp<std::int64_t>(frejm() + (smer > 0 ? 1 : -1), 0, poslednji_frejm());
     if (cilj == frejm())
         return;
-    if (smer > 0)
+    // Back is a seek to the frame: mpv's own step back is a seek as well.
+    // mpv steps by playing one frame, and would wait out its time as in
+    // playback; without the wait the step is there as soon as it decodes.
+    if (smer > 0) {
+        postavi_svojstvo("untimed", "yes");
+        bez_cekanja_ = true;
         komanda_pozicije({"frame-step"}, cekanje::korak, cilj);
+    } else
+        idi_na_frejm(cilj);
+}
+
+// Done when mpv has answered the latest request and shows its frame: after
+// a seek's playback restart, the position is a frame's own time (while a
+// seek runs mpv gives its target time), and it is the frame asked for; an
+// earlier request's restart may come after a later request was sent. A
+// target never reached (a file with gaps) counts as done a second after
+// the last sign of life.
+void plejer_videa::proveri_mesto()
+{
+    if (cekanje_ == cekanje::nista || !odgovoreno_)
+        return;
+    if (cekanje_ == cekanje::trazenje && !ponovo_pusteno_)
+        return;
+    if (frejm() == cilj_ && vreme_us_ != trazeno_us_)
+        na_mestu();
     else
-        komanda_pozicije({"frame-back-step"}, cekanje::trazenje, cilj);
+        rezerva_->start();
 }
 
 void plejer_videa::na_mestu()
 {
+    rezerva_->stop();
+    if (bez_cekanja_) {
+        postavi_svojstvo("untimed", "no");
+        bez_cekanja_ = false;
+    }
     cekanje_ = cekanje::nista;
     cilj_ = -1;
     const std::int64_t f = frejm();
@@ -272,7 +322,19 @@ void plejer_videa::na_mestu()
 
 void plejer_videa::skok(std::int64_t us)
 {
+    if (!pauziran_ || zvuk_)
+        pauziraj();
     idi_na_us(vreme_us_ + us);
+}
+
+// A video's sound is off while it stands: with it mpv syncs every seek and
+// step to the sound, which costs them several times their decoding.
+void plejer_videa::zvuk(bool ukljucen)
+{
+    if (!ima_sliku() || ukljucen == zvuk_)
+        return;
+    zvuk_ = ukljucen;
+    postavi_svojstvo("aid", ukljucen ? "auto" : "no");
 }
 
 void plejer_videa::pusti_pauziraj()
@@ -280,13 +342,19 @@ void plejer_videa::pusti_pauziraj()
     if (!ucitan_)
         return;
     kraj_raspona_us_ = -1;
-    postavi_svojstvo("pause", pauziran_ ? "no" : "yes");
+    if (pauziran_) {
+        zvuk(true);
+        postavi_svojstvo("pause", "no");
+    } else {
+        pauziraj();
+    }
 }
 
 void plejer_videa::pauziraj()
 {
     kraj_raspona_us_ = -1;
     postavi_svojstvo("pause", "yes");
+    zvuk(false);
 }
 
 void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
@@ -294,6 +362,7 @@ void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
     if (!ucitan_ || do_us <= od_us)
         return;
     idi_na_us(od_us);
+    zvuk(true);
     postavi_svojstvo("pause", "no");
     kraj_raspona_us_ = do_us;
 }
@@ -327,11 +396,15 @@ void plejer_videa::obradi_dogadjaje()
                 odgovoreno_ = true;
                 if (d->error < 0)
                     na_mestu();
+                else
+                    proveri_mesto();
             }
             break;
         case MPV_EVENT_PLAYBACK_RESTART:
-            if (odgovoreno_ && cekanje_ == cekanje::trazenje)
-                na_mestu();
+            if (odgovoreno_) {
+                ponovo_pusteno_ = true;
+                proveri_mesto();
+            }
             break;
         case MPV_EVENT_FILE_LOADED:
             odgovora_ = 0;
@@ -362,6 +435,8 @@ void plejer_videa::obradi_dogadjaje()
             default: break;
             }
             if (++odgovora_ == upita) {
+                zvuk_ = true;
+                zvuk(false);
                 ucitan_ = true;
                 emit ucitan_fajl();
                 emit stanje_promenjeno();
@@ -414,8 +489,8 @@ void plejer_videa::obradi_dogadjaje()
             }
             // The position while a seek runs is its target, not a frame
             // shown: it counts once the seek or step is done.
-            if (d->reply_userdata == s_vreme && odgovoreno_ && cekanje_ == cekanje::korak) {
-                na_mestu();
+            if (d->reply_userdata == s_vreme && cekanje_ != cekanje::nista) {
+                proveri_mesto();
             } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista) {
                 const std::int64_t f = frejm();
                 if (f != poslednji_frejm_) {

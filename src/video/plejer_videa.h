@@ -19,6 +19,7 @@
 #include <memory>
 
 class QFileSystemWatcher;
+class QTimer;
 class QImage;
 struct mpv_handle;
 struct mpv_render_context;
@@ -96,10 +97,12 @@ private:
     // A seek or step toward frame `cilj`; done at mpv's playback restart
     // (a seek) or the next position (a step forward).
     void komanda_pozicije(std::initializer_list<const char*> delovi, cekanje vrsta, std::int64_t cilj);
+    void proveri_mesto();
     void na_mestu();
     std::int64_t poslednji_frejm() const;
     void postavi_svojstvo(const char* ime, const char* vrednost);
     void javi_gresku(const QString& poruka);
+    void zvuk(bool ukljucen);
 
     mpv_handle* mpv_ = nullptr;
     mpv_render_context* crtanje_ = nullptr;
@@ -123,6 +126,11 @@ private:
     std::uint64_t poslato_ = 0;
     std::uint64_t cekani_ = 0;
     bool odgovoreno_ = false;
+    bool ponovo_pusteno_ = false;
+    bool bez_cekanja_ = false;
+    bool zvuk_ = true;
+    std::int64_t trazeno_us_ = -1;
+    QTimer* rezerva_ = nullptr;
 };
 
 // The exact rate behind mpv's decimal one: n, or n*1000/1001 for the NTSC
