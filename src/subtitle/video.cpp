@@ -7,6 +7,7 @@
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/maskirano_polje.h"
+#include "subtitle/dijalozi_vremena.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/subtitle.h"
 #include "un_srt/un_srt.h"
@@ -52,6 +53,7 @@ veza_videa::~veza_videa()
     kontrole().linije.ukloni_pratioca(&linije_);
     kontekst_.reset();
     prozor_.reset();
+    postavi_broj_frejmova_videa(std::nullopt);
 }
 
 bool veza_videa::srt() const
@@ -74,6 +76,8 @@ void veza_videa::otvori(const std::string& ime)
         plejer_videa* pl = &p->plejer();
         QObject::connect(pl, &plejer_videa::ucitan_fajl, kontekst_.get(), [this] {
             praceni_unos_ = -1;
+            const plejer_videa& pl = prozor_->plejer();
+            postavi_broj_frejmova_videa(pl.ima_sliku() ? std::optional(pl.broj_frejmova()) : std::nullopt);
             prati_unos();
             osvezi_natpis(true);
         });
@@ -92,6 +96,7 @@ void veza_videa::zatvori()
     if (!prozor_)
         return;
     // Taken down later: this may run from the window's own signal.
+    postavi_broj_frejmova_videa(std::nullopt);
     prozor_videa* p = prozor_.release();
     p->hide();
     p->deleteLater();

@@ -5,6 +5,7 @@
 // as drawn (GL on a real X server, the software path offscreen).
 #include "subtitle/prozor_editor.h"
 
+#include "subtitle/dijalozi_vremena.h"
 #include "subtitle/video.h"
 #include "un_vremena/vreme_frejma.h"
 #include "video/plejer_videa.h"
@@ -12,6 +13,7 @@
 #include "video/prozor_videa.h"
 #include "video/slika_videa.h"
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -221,6 +223,30 @@ TEST_F(Video, MeniPosleVremenaSaPrecicama)
     e->pocetak_iz_videa1->trigger();
     ASSERT_EQ(poruke.size(), 1u);
     EXPECT_EQ(poruke[0].tekst, "Nijedan video nije otvoren.");
+}
+
+// The rate dialogs offer the video's rate first while it is open.
+TEST_F(Video, BrojFrejmovaVideaUDijalozima)
+{
+    QStringList ponudjeno;
+    dijalog_vremena::postavi_presretac([&](dijalog_vremena& d) {
+        ponudjeno.clear();
+        auto* f = dynamic_cast<dijalog_frejmova*>(&d);
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < f->broj_od->count(); ++i)
+            ponudjeno << f->broj_od->itemText(i);
+    });
+    otvori(fajl("a.sub", tri_sub));
+    e->promeni_frejmove1->trigger();
+    EXPECT_EQ(ponudjeno.value(0), QStringLiteral("23.976"));
+    otvori_snimak(snimak_25);
+    e->promeni_frejmove1->trigger();
+    EXPECT_EQ(ponudjeno.value(0), QStringLiteral("25"));
+    EXPECT_EQ(ponudjeno.count(QStringLiteral("25")), 1);
+    e->zatvori_video1->trigger();
+    e->promeni_frejmove1->trigger();
+    EXPECT_EQ(ponudjeno.value(0), QStringLiteral("23.976"));
+    dijalog_vremena::postavi_presretac(nullptr);
 }
 
 // Bad files: a clear message, the document untouched, the window usable.
