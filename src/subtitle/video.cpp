@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -84,6 +85,15 @@ void veza_videa::otvori(const std::string& ime)
         QObject::connect(pl, &plejer_videa::pozicija_promenjena, kontekst_.get(), [this] { osvezi_natpis(false); });
         QObject::connect(pl, &plejer_videa::greska, kontekst_.get(),
                          [](const QString& poruka) { prikazi_gresku(poruka.toStdString()); });
+    }
+    if (!prozor_->isVisible() && !prozor_->ima_sacuvan_polozaj()) {
+        // The first time beside the editor, on the right where there is room.
+        const QRect okvir = e_->frameGeometry();
+        const QRect ekran = e_->screen() ? e_->screen()->availableGeometry() : QRect();
+        QPoint mesto(okvir.right() + 1, okvir.top());
+        if (!ekran.isEmpty() && mesto.x() + prozor_->width() > ekran.right())
+            mesto.setX(std::max(ekran.left(), ekran.right() - prozor_->width()));
+        prozor_->move(mesto);
     }
     prozor_->show();
     prozor_->raise();

@@ -70,7 +70,7 @@ prozor_videa::prozor_videa(QWidget* roditelj) : QWidget(roditelj, Qt::Window), p
     connect(plejer_.get(), &plejer_videa::greska, this, &prozor_videa::prikazi_gresku);
 
     resize(640, 480);
-    restoreGeometry(podesavanja_videa().value(QStringLiteral("geometrija")).toByteArray());
+    sacuvan_polozaj_ = restoreGeometry(podesavanja_videa().value(QStringLiteral("geometrija")).toByteArray());
     osvezi();
 }
 

@@ -39,6 +39,9 @@ public:
     void postavi_donji_vidzet(QWidget* w);
     QSplitter* razdelnik() const { return razdelnik_; }
 
+    // True when the window took a geometry kept from an earlier session.
+    bool ima_sacuvan_polozaj() const { return sacuvan_polozaj_; }
+
     // Draw in software even where GL would work (before a window is made).
     static void postavi_samo_sw(bool da);
 
@@ -60,4 +63,5 @@ private:
     QPushButton* pusti_ = nullptr;
     QLabel* oznaka_ = nullptr;
     QLabel* poruka_ = nullptr;
+    bool sacuvan_polozaj_ = false;
 };
