@@ -266,7 +266,7 @@ void plejer_videa::korak(int smer)
 {
     if (!ucitan_)
         return;
-    if (!pauziran_ || zvuk_)
+    if (pusteno_ || zvuk_)
         pauziraj();
     // While a step or seek is on its way the next step counts from where
     // it goes, so that quick steps add up exactly.
@@ -300,6 +300,11 @@ void plejer_videa::proveri_mesto()
         return;
     if (cekanje_ == cekanje::trazenje && !ponovo_pusteno_)
         return;
+    // Playing on, the frame moves on at once: the restart is enough.
+    if (cekanje_ == cekanje::trazenje && pusteno_) {
+        na_mestu();
+        return;
+    }
     if (frejm() == cilj_ && vreme_us_ != trazeno_us_)
         na_mestu();
     else
@@ -322,7 +327,7 @@ void plejer_videa::na_mestu()
 
 void plejer_videa::skok(std::int64_t us)
 {
-    if (!pauziran_ || zvuk_)
+    if (pusteno_ || zvuk_)
         pauziraj();
     idi_na_us(vreme_us_ + us);
 }
@@ -344,6 +349,7 @@ void plejer_videa::pusti_pauziraj()
     kraj_raspona_us_ = -1;
     if (pauziran_) {
         zvuk(true);
+        pusteno_ = true;
         postavi_svojstvo("pause", "no");
     } else {
         pauziraj();
@@ -353,6 +359,7 @@ void plejer_videa::pusti_pauziraj()
 void plejer_videa::pauziraj()
 {
     kraj_raspona_us_ = -1;
+    pusteno_ = false;
     postavi_svojstvo("pause", "yes");
     zvuk(false);
 }
@@ -363,6 +370,7 @@ void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
         return;
     idi_na_us(od_us);
     zvuk(true);
+    pusteno_ = true;
     postavi_svojstvo("pause", "no");
     kraj_raspona_us_ = do_us;
 }

@@ -129,6 +129,7 @@ private:
     bool ponovo_pusteno_ = false;
     bool bez_cekanja_ = false;
     bool zvuk_ = true;
+    bool pusteno_ = false;  // asked to play (a step plays one frame by itself)
     std::int64_t trazeno_us_ = -1;
     QTimer* rezerva_ = nullptr;
 };
