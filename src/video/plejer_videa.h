@@ -127,6 +127,7 @@ private:
     std::uint64_t cekani_ = 0;
     bool odgovoreno_ = false;
     bool ponovo_pusteno_ = false;
+    bool novi_frejm_ = false;
     bool bez_cekanja_ = false;
     bool zvuk_ = true;
     bool pusteno_ = false;  // asked to play (a step plays one frame by itself)
