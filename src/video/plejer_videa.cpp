@@ -344,8 +344,16 @@ void plejer_videa::na_mestu()
     emit pozicija_promenjena(f);
     if (odlozen_ >= 0) {
         const std::int64_t k = std::exchange(odlozen_, -1);
-        if (k != f)
+        if (k != f) {
             idi_na_frejm(k);
+            return;
+        }
+    }
+    if (std::exchange(pusti_posle_, false)) {
+        zvuk(true);
+        pusteno_ = true;
+        postavi_svojstvo("untimed", "no");
+        postavi_svojstvo("pause", "no");
     }
 }
 
@@ -374,6 +382,7 @@ void plejer_videa::pusti_pauziraj()
     if (pauziran_) {
         zvuk(true);
         pusteno_ = true;
+        postavi_svojstvo("untimed", "no");
         postavi_svojstvo("pause", "no");
     } else {
         pauziraj();
@@ -384,6 +393,7 @@ void plejer_videa::pauziraj()
 {
     kraj_raspona_us_ = -1;
     pusteno_ = false;
+    pusti_posle_ = false;
     postavi_svojstvo("pause", "yes");
     zvuk(false);
 }
@@ -392,10 +402,11 @@ void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
 {
     if (!ucitan_ || do_us <= od_us)
         return;
+    // The start is sought while the sound is off; playing begins once it
+    // is shown (a seek together with the sound's return lands elsewhere).
+    pauziraj();
     idi_na_us(od_us);
-    zvuk(true);
-    pusteno_ = true;
-    postavi_svojstvo("pause", "no");
+    pusti_posle_ = true;
     kraj_raspona_us_ = do_us;
 }
 
@@ -531,7 +542,8 @@ void plejer_videa::obradi_dogadjaje()
             // shown: it counts once the seek or step is done.
             if ((d->reply_userdata == s_vreme || d->reply_userdata == s_pauza) && cekanje_ != cekanje::nista) {
                 proveri_mesto();
-            } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista) {
+            } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista &&
+                       ucitan_) {
                 const std::int64_t f = frejm();
                 if (f != poslednji_frejm_) {
                     poslednji_frejm_ = f;

@@ -131,7 +131,9 @@ private:
     bool novi_frejm_ = false;
     bool bez_cekanja_ = false;
     bool zvuk_ = true;
-    bool pusteno_ = false;  // asked to play (a step plays one frame by itself)
+    bool pusteno_ = false;
+    bool pusti_posle_ =
+        false;  // a range plays once its start is shown  // asked to play (a step plays one frame by itself)
     std::int64_t trazeno_us_ = -1;
     QTimer* rezerva_ = nullptr;
 };
