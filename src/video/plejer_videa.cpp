@@ -294,15 +294,16 @@ void plejer_videa::korak(int smer)
     if (cilj == frejm())
         return;
     // Back is a seek to the frame: mpv's own step back is a seek as well.
+    if (smer < 0) {
+        idi_na_frejm(cilj);
+        return;
+    }
     // mpv steps by playing one frame, and would wait out its time as in
     // playback; without the wait the step is there as soon as it decodes.
-    if (smer > 0) {
-        postavi_svojstvo("untimed", "yes");
-        bez_cekanja_ = true;
-        postavi_svojstvo("pause", "yes");
-        komanda_pozicije({"frame-step"}, cekanje::korak, cilj);
-    } else
-        idi_na_frejm(cilj);
+    postavi_svojstvo("untimed", "yes");
+    bez_cekanja_ = true;
+    postavi_svojstvo("pause", "yes");
+    komanda_pozicije({"frame-step"}, cekanje::korak, cilj);
 }
 
 // Done when mpv has answered the latest request and shows its frame: after
@@ -379,7 +380,9 @@ void plejer_videa::pusti_pauziraj()
     if (!ucitan_)
         return;
     kraj_raspona_us_ = -1;
-    if (pauziran_) {
+    // What was asked for last counts: the pause a step ends with may not
+    // have come back yet.
+    if (!pusteno_) {
         zvuk(true);
         pusteno_ = true;
         postavi_svojstvo("untimed", "no");
