@@ -52,7 +52,10 @@ TEST_F(UnosIzmene, MeniIPreciceIStavkeListePozicija)
 {
     const QList<QAction*> meniji = e->MainMenu1->actions();
     ASSERT_GE(meniji.size(), 4);
-    EXPECT_EQ(meniji.indexOf(e->Unos1->menuAction()), meniji.indexOf(e->Vremena1->menuAction()) + 1);
+    // Subtitle | Podesavanje | Vremena | Video | Unos | Provera
+    EXPECT_EQ(meniji.indexOf(e->Video1->menuAction()), meniji.indexOf(e->Vremena1->menuAction()) + 1);
+    EXPECT_EQ(meniji.indexOf(e->Unos1->menuAction()), meniji.indexOf(e->Video1->menuAction()) + 1);
+    EXPECT_EQ(meniji.indexOf(e->Provera1->menuAction()), meniji.indexOf(e->Unos1->menuAction()) + 1);
     EXPECT_EQ(stavke(e->Unos1), (QStringList{"Spoji sa sledecim", "Podeli", "Pronadji...", "Zameni...",
                                              "Pronadji sledeci", "Pronadji prethodni"}));
     EXPECT_EQ(e->spoji1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
