@@ -6,6 +6,8 @@
 //   velmora_bench FILE [--save OUT]          open and save it, with a baseline
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
+//   velmora_bench --waveform FILE [--threads N] [--dump OUT.csv]
+//                                            the audio's waveform (bench_talas)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -33,6 +35,7 @@
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
+int bench_talas(int argc, char** argv);
 
 namespace {
 
@@ -248,7 +251,8 @@ int meri(const std::string& ulaz, std::string izlaz)
 int main(int argc, char** argv)
 {
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
-                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
+                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
+                                 "  velmora_bench --waveform FAJL [--threads N] [--dump IZLAZ.csv]\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -256,6 +260,8 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::string(argv[1]) == "--generate")
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
+        if (argc >= 2 && std::string(argv[1]).rfind("--waveform", 0) == 0)
+            return bench_talas(argc, argv);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
         if (argc == 2)
