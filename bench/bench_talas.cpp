@@ -15,10 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// The process's CPU seconds so far, user and system.
+double procesor()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
 
 int napravi_zapis(const std::string& izlaz, long long sekundi)
 {
@@ -99,9 +109,11 @@ int bench_talas(int argc, char** argv)
     // The plain decode runs before the build and after it, and the faster
     // of the two counts: the first also brings the file into the page
     // cache, so the build never pays for the disk alone.
+    double c0 = procesor();
     double t0 = sada();
     const double sekundi = samo_dekodiraj(fajl, o.tok);
     double dekodiranje = sada() - t0;
+    double cpu_dekodiranja = procesor() - c0;
     if (sekundi < 0) {
         std::fprintf(stderr, "Fajl nema zvucni zapis: %s\n", fajl.c_str());
         return 1;
@@ -109,11 +121,13 @@ int bench_talas(int argc, char** argv)
 
     resetuj_vrh();
     const long long pre = trenutna_memorija();
+    c0 = procesor();
     t0 = sada();
     gradnja_talasa g(fajl, o);
     while (!g.gotova())
-        ::usleep(200);
+        ::usleep(1000);
     const double gradnja = sada() - t0;
+    const double cpu_gradnje = procesor() - c0;
     g.cekaj();
     const double sa_kesom = sada() - t0;
     if (!g.poruka().empty())
@@ -125,9 +139,11 @@ int bench_talas(int argc, char** argv)
         return 1;
     const long long vrh = vrh_memorije() - pre;
 
+    c0 = procesor();
     t0 = sada();
     samo_dekodiraj(fajl, o.tok);
     dekodiranje = std::min(dekodiranje, sada() - t0);
+    cpu_dekodiranja = std::min(cpu_dekodiranja, procesor() - c0);
 
     t0 = sada();
     gradnja_talasa ponovo(fajl, o);
@@ -143,8 +159,9 @@ int bench_talas(int argc, char** argv)
     std::printf("plain decode %.3f s\n", dekodiranje);
     std::printf("ratio build/plain decode %.3f\n", gradnja / dekodiranje);
     std::printf("cached reopen %.3f s%s\n", iz_kesa, pogodak ? "" : " (NOT FROM THE CACHE)");
-    std::printf("(build with its cache write %.3f s, peak memory of the build %.1f MB)\n", sa_kesom,
-                static_cast<double>(vrh) / 1e6);
+    std::printf("(build with its cache write %.3f s, peak memory of the build %.1f MB,\n"
+                " CPU time: build %.3f s, plain decode %.3f s)\n",
+                sa_kesom, static_cast<double>(vrh) / 1e6, cpu_gradnje, cpu_dekodiranja);
 
     // A damaged track is never cached: no reopen from the cache to expect.
     int rez = pogodak || !cist ? 0 : 1;

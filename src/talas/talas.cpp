@@ -60,9 +60,11 @@ int prekini(void* o)
     return o && static_cast<const std::atomic<bool>*>(o)->load(std::memory_order_relaxed) ? 1 : 0;
 }
 
+}  // namespace
+
 // The file opened for the chosen stream with its decoder; the other
 // streams are discarded by the demuxer, so a video costs only its reads.
-struct citac {
+struct citac_talasa {
     format_ptr format;
     kodek_ptr kodek;
     swr_ptr swr;
@@ -159,12 +161,14 @@ struct citac {
     }
 };
 
+namespace {
+
 // Mixes a decoded frame to mono floats. Planar and interleaved floats and
 // 16-bit samples are read as they are; every other format goes through
 // the resampler to planar floats first, at the same rate.
 class mikser {
 public:
-    const float* mesaj(AVFrame* fr, citac& c)
+    const float* mesaj(AVFrame* fr, citac_talasa& c)
     {
         const int n = fr->nb_samples;
         const int kanala = std::max(1, fr->ch_layout.nb_channels);
@@ -217,7 +221,7 @@ private:
                 m[i] *= deo;
     }
 
-    bool preko_resamplera(AVFrame* fr, citac& c, int kanala, int n, float deo, float* m)
+    bool preko_resamplera(AVFrame* fr, citac_talasa& c, int kanala, int n, float deo, float* m)
     {
         if (!c.swr || fr->format != format_ || kanala != kanala_) {
             SwrContext* s = nullptr;
@@ -424,7 +428,7 @@ void gradnja_talasa::vodi()
         }
     }
 
-    citac c;
+    citac_talasa c;
     if (!c.otvori(put_, opcije_.tok, &otkazano_)) {
         javi_gresku(otkazano_ ? std::string() : c.greska);
         stanje_.store(otkazano_ ? stanje::otkazana : stanje::greska, std::memory_order_release);
@@ -437,7 +441,6 @@ void gradnja_talasa::vodi()
     // Segments shorter than a few seconds cost more in the early start
     // than they save; a track of unknown length has one worker.
     n = static_cast<int>(std::clamp<long long>(trajanje / (8 * komad_ms), 1, n));
-    c = citac{};
 
     {
         std::lock_guard<std::mutex> z(mutex_);
@@ -460,7 +463,9 @@ void gradnja_talasa::vodi()
         radnici.emplace_back([this, r, &granice, n] {
             radi(r, granice[static_cast<std::size_t>(r)], granice[static_cast<std::size_t>(r) + 1], r == n - 1);
         });
-    radi(0, granice[0], granice[1], n == 1);
+    // The first segment starts at the file's start: it reads on with the
+    // demuxer that just looked at the file.
+    radi(0, granice[0], granice[1], n == 1, &c);
     for (auto& t : radnici)
         t.join();
 
@@ -502,11 +507,12 @@ void gradnja_talasa::dodaj(long long od, const std::vector<par_talasa>& komad, b
     talas_.izgradi_nivoe(od, do_);
 }
 
-void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednji)
+void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednji, citac_talasa* otvoren)
 {
     std::atomic<long long>& uradjeno = uradjeno_[static_cast<std::size_t>(r)];
-    citac c;
-    if (!c.otvori(put_, tok_.load(), &otkazano_)) {
+    citac_talasa svoj;
+    citac_talasa& c = otvoren ? *otvoren : svoj;
+    if (!otvoren && !c.otvori(put_, tok_.load(), &otkazano_)) {
         if (!otkazano_)
             ostecenih_.fetch_add(1);
         return;
@@ -675,7 +681,7 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
 double samo_dekodiraj(const std::string& put, int tok)
 {
     std::atomic<bool> ne{false};
-    citac c;
+    citac_talasa c;
     if (!c.otvori(put, tok, &ne))
         return -1;
     AVPacket* p = av_packet_alloc();

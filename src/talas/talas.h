@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+struct citac_talasa;
+
 // One bucket: the lowest and the highest sample, -1..1 as -32767..32767.
 struct par_talasa {
     std::int16_t min = 0;
@@ -101,9 +103,8 @@ public:
     std::function<void()> pri_napretku;
 
 private:
-    struct radnik;
     void vodi();
-    void radi(int r, long long od_ms, long long do_ms, bool poslednji);
+    void radi(int r, long long od_ms, long long do_ms, bool poslednji, citac_talasa* otvoren = nullptr);
     void dodaj(long long od, const std::vector<par_talasa>& komad, bool poslednji);
     void javi_gresku(const std::string& p);
 
