@@ -289,7 +289,7 @@ void raspon(const float* a, const float* b, int n, float& lo, float& hi)
 std::int16_t u_16(float v)
 {
     const float s = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
-    return static_cast<std::int16_t>(std::lrintf(s));
+    return static_cast<std::int16_t>(s + (s >= 0 ? 0.5f : -0.5f));
 }
 
 }  // namespace
@@ -600,12 +600,14 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
         } else {
             a = m.mesaj(fr, c);
         }
+        // One division per frame; the buckets' boundaries then follow by
+        // a division by the constant 1000.
         long long s = s0;
+        long long bk = deli_nadole(s * 1000, sr);
+        long long granica = deli_nadole((bk + 1) * sr + 999, 1000);
         int i = 0;
         while (i < n) {
-            const long long bk = deli_nadole(s * 1000, sr);
-            const long long sledeci = deli_nadole((bk + 1) * sr + 999, 1000);
-            const int duz = static_cast<int>(std::min<long long>(n - i, sledeci - s));
+            const int duz = static_cast<int>(std::min<long long>(n - i, granica - s));
             if (bk >= do_ms) {
                 kraj = true;
                 return;
@@ -621,6 +623,10 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
             }
             i += duz;
             s += duz;
+            if (s == granica) {
+                ++bk;
+                granica = deli_nadole((bk + 1) * sr + 999, 1000);
+            }
         }
     };
 
