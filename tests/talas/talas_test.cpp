@@ -13,7 +13,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -240,6 +242,24 @@ TEST_F(Talas, KesZadrzavaNajnovijeDoGranice)
         EXPECT_EQ(::access(fajlovi[static_cast<std::size_t>(i)].c_str(), F_OK), 0) << i;
 }
 
+TEST_F(Talas, KesKojiNeMozeDaSeZapiseNeSmetaGradnji)
+{
+    const std::string put = folder.fajl("ton.wav");
+    ASSERT_TRUE(napravi_ton(put, 5, {{1000, 1100}}, "pcm_s16le", 1));
+    // The cache's folder would be under a plain file: nothing can be made.
+    zapisi_bajtove(folder.fajl("fajl"), "x");
+    opcije_talasa o;
+    o.folder_kesa = folder.fajl("fajl/velmora");
+    for (int i = 0; i < 2; ++i) {
+        gradnja_talasa g(put, o);
+        g.cekaj();
+        EXPECT_EQ(g.stanje_gradnje(), gradnja_talasa::stanje::gotova);
+        EXPECT_FALSE(g.iz_kesa());
+        EXPECT_EQ(g.poruka(), "");
+        uporedi_intervale(glasni(g.uzmi()), {{1000, 1100}}, 5);
+    }
+}
+
 TEST_F(Talas, LosUlazDajePorukuINistaViseOdToga)
 {
     const std::string video = folder.fajl("bez_zvuka.mkv");
@@ -343,6 +363,44 @@ TEST_F(Talas, OtkazanaGradnjaStajeOdmah)
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(200));
     EXPECT_EQ(g.stanje_gradnje(), gradnja_talasa::stanje::otkazana);
     EXPECT_LT(g.napredak(), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KesTalasa, FolderJeXdgCacheHomeIliCacheUKucnomFolderu)
+{
+    const auto sacuvaj = [](const char* ime) -> std::optional<std::string> {
+        const char* v = std::getenv(ime);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto vrati = [](const char* ime, const std::optional<std::string>& v) {
+        if (v)
+            ::setenv(ime, v->c_str(), 1);
+        else
+            ::unsetenv(ime);
+    };
+    const auto xdg = sacuvaj("XDG_CACHE_HOME"), home = sacuvaj("HOME");
+    struct {
+        const char* xdg;
+        const char* home;
+        std::string folder;
+    } const slucajevi[] = {
+        {"/var/tmp/kes", "/home/ana", "/var/tmp/kes/velmora"},
+        {nullptr, "/home/ana", "/home/ana/.cache/velmora"},
+        // A relative XDG_CACHE_HOME is not to be used.
+        {"kes", "/home/ana", "/home/ana/.cache/velmora"},
+        {"", "/home/ana", "/home/ana/.cache/velmora"},
+        {nullptr, nullptr, ""},
+    };
+    for (const auto& s : slucajevi) {
+        vrati("XDG_CACHE_HOME", s.xdg ? std::optional<std::string>(s.xdg) : std::nullopt);
+        vrati("HOME", s.home ? std::optional<std::string>(s.home) : std::nullopt);
+        EXPECT_EQ(podrazumevani_folder_kesa(), s.folder);
+    }
+    vrati("XDG_CACHE_HOME", xdg);
+    vrati("HOME", home);
 }
 
 }  // namespace
