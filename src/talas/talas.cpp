@@ -442,11 +442,6 @@ void gradnja_talasa::vodi()
     // than they save; a track of unknown length has one worker.
     n = static_cast<int>(std::clamp<long long>(trajanje / (8 * komad_ms), 1, n));
 
-    {
-        std::lock_guard<std::mutex> z(mutex_);
-        talas_.nivoi[0].assign(static_cast<std::size_t>(trajanje), par_talasa{});
-        talas_.izgradi_nivoe(0, 0);
-    }
     uradjeno_.reset(new std::atomic<long long>[static_cast<std::size_t>(n)]);
     for (int r = 0; r < n; ++r)
         uradjeno_[static_cast<std::size_t>(r)].store(0);
@@ -459,10 +454,17 @@ void gradnja_talasa::vodi()
         granice[static_cast<std::size_t>(r)] = r == n ? std::numeric_limits<long long>::max()
                                                       : trajanje * r / n / komad_ms * komad_ms;
     std::vector<std::thread> radnici;
-    for (int r = 1; r < n; ++r)
-        radnici.emplace_back([this, r, &granice, n] {
-            radi(r, granice[static_cast<std::size_t>(r)], granice[static_cast<std::size_t>(r) + 1], r == n - 1);
-        });
+    {
+        // The workers open their files while the buckets are laid out;
+        // the lock keeps their first piece until that is done.
+        std::lock_guard<std::mutex> z(mutex_);
+        for (int r = 1; r < n; ++r)
+            radnici.emplace_back([this, r, &granice, n] {
+                radi(r, granice[static_cast<std::size_t>(r)], granice[static_cast<std::size_t>(r) + 1], r == n - 1);
+            });
+        talas_.nivoi[0].assign(static_cast<std::size_t>(trajanje), par_talasa{});
+        talas_.izgradi_nivoe(0, 0);
+    }
     // The first segment starts at the file's start: it reads on with the
     // demuxer that just looked at the file.
     radi(0, granice[0], granice[1], n == 1, &c);
