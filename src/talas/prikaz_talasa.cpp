@@ -271,8 +271,18 @@ void prikaz_talasa::paintEvent(QPaintEvent*)
 
     p.setPen(Qt::white);
     const QString poruka_sada = poruka();
-    if (!poruka_sada.isEmpty()) {
+    bool ima_talasa = false;
+    if (gradnja_)
+        gradnja_->citaj([&](const talas& t) { ima_talasa = t.trajanje_ms() > 0; });
+    if (!poruka_sada.isEmpty() && !ima_talasa) {
+        // Where the waveform would be.
         p.drawText(r.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap, poruka_sada);
+    } else if (!poruka_sada.isEmpty()) {
+        // Over a waveform drawn in part: a line at the top, on its own ground.
+        const QRect okvir = p.fontMetrics().boundingRect(r.adjusted(8, 4, -8, -4),
+                                                         Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, poruka_sada);
+        p.fillRect(okvir.adjusted(-4, -2, 4, 2), QColor(90, 30, 30, 220));
+        p.drawText(okvir, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, poruka_sada);
     } else if (gradnja_ && !gradnja_->gotova()) {
         p.drawText(r.adjusted(8, 4, -8, -4), Qt::AlignTop | Qt::AlignRight,
                    QString("Talas: %1%").arg(static_cast<int>(gradnja_->napredak() * 100)));
