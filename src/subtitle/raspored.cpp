@@ -43,6 +43,7 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
     postavi_izgled();
     rasporedi_menije();
     rasporedi_meni_vremena();
+    rasporedi_meni_videa();
 
     postavi_uslugu_progresa([this](int p) { postavi_progres(p); }, &poslednji_procenat_);
     // Files dropped anywhere on the window come to eventFilter.

@@ -30,6 +30,7 @@
 #include <vector>
 
 class dijalog_vremena;
+class veza_videa;
 
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
@@ -85,6 +86,18 @@ public:
     QAction* promeni_frejmove1 = nullptr;  // SUB only
     QAction* pretvori_u_sub1 = nullptr;    // shown with an SRT document
     QAction* pretvori_u_srt1 = nullptr;    // shown with a SUB document
+
+    // The video window beside the editor (video.cpp): its menu, after
+    // "Vremena".
+    QMenu* Video1 = nullptr;
+    QAction* otvori_video1 = nullptr;
+    QAction* zatvori_video1 = nullptr;
+    QAction* pocetak_iz_videa1 = nullptr;
+    QAction* kraj_iz_videa1 = nullptr;
+    void otvori_videoClick();
+    // Opens the named file (bytes) in the video window; empty opens nothing.
+    void otvori_video(const std::string& ime);
+    veza_videa* video() const;
 
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
@@ -212,6 +225,8 @@ private:
     void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();
     void rasporedi_meni_vremena();
+    void rasporedi_meni_videa();
+    std::shared_ptr<veza_videa> video_;
     void osvezi_meni_vremena();
     // The kind of the document shown (its panel visible), nullptr for none.
     const Tvrsta_dokumenta* otvorena_vrsta() const;

@@ -61,7 +61,7 @@ protected:
 TEST_F(Vremena, MeniDolaziPosleOstalihIPratiDokument)
 {
     const QList<QAction*> meniji = e->MainMenu1->actions();
-    ASSERT_EQ(meniji.size(), 3);
+    ASSERT_GE(meniji.size(), 3);
     EXPECT_EQ(meniji[0]->text(), QStringLiteral("Subtitle"));
     EXPECT_EQ(meniji[1]->text(), QStringLiteral("Podesavanje"));
     EXPECT_EQ(meniji[2]->text(), QStringLiteral("Vremena"));
