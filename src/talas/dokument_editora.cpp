@@ -3,13 +3,12 @@
 #include "talas/dokument_editora.h"
 
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/maskirano_polje.h"
 #include "platforma/vidzeti/spisak.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/subtitle.h"
 #include "un_srt/un_srt.h"
-#include "un_srt/un_srt_prikaz.h"
 #include "un_sub/un_sub.h"
-#include "un_sub/un_sub_prikaz.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,19 +173,22 @@ void dokument_editora::postavi_ivicu(int k, long long jedinica, bool pocetak)
 {
     if (!editor || k < 1 || k > broj_unosa())
         return;
-    // The text the field would hold, read back as the field's exit reads it.
+    // The field's own path: the entry made current, the time typed into
+    // its field as a user would, then the field left, so every rule of
+    // typing applies.
     izvrsi_bezbedno([&] {
-        if (srt()) {
-            const Tsrt_vreme t = srt_prikaz_u_vreme(srt_prikaz(jedinica));
-            upisi_polje(true, k, [&] { (pocetak ? srt_postavi_pocetak : srt_postavi_kraj)(k, t); });
-            if (k == srt_pozicija())
-                srt_prikazi_vremena();
-        } else {
-            const std::int32_t f = static_cast<std::int32_t>(jedinica);
-            upisi_polje(true, k, [&] { (pocetak ? sub_postavi_pocetak : sub_postavi_kraj)(k, f); });
-            if (k == sub_pozicija())
-                sub_prikazi_vremena();
-        }
+        if (trenutni() != k)
+            izaberi(k);
+        const bool s = srt();
+        maskirano_polje* polje = s ? (pocetak ? editor->edit_vreme1srt : editor->edit_vreme2srt)
+                                   : (pocetak ? editor->edit_vreme1sub : editor->edit_vreme2sub);
+        void (Teditor::*izlaz)() = s ? (pocetak ? &Teditor::edit_vreme1srtExit : &Teditor::edit_vreme2srtExit)
+                                     : (pocetak ? &Teditor::edit_vreme1subExit : &Teditor::edit_vreme2subExit);
+        polje->unesi(s ? srt_prikaz(jedinica) : std::to_string(jedinica));
+        (editor->*izlaz)();
+        // A field with the focus keeps the colour of one being edited.
+        if (polje->hasFocus())
+            oboji(polje, clWindow);
     });
 }
 
@@ -207,6 +209,6 @@ double dokument_editora::ms_jedinice() const
 
 long long dokument_editora::najveca_jedinica() const
 {
-    // 23:59:59,999 for SRT; a SUB frame is a 32-bit number.
-    return srt() ? 86'399'999LL : 2'147'483'647LL;
+    // 23:59:59,999 for SRT; the eight digits of the SUB frame field.
+    return srt() ? 86'399'999LL : 99'999'999LL;
 }

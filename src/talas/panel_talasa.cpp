@@ -47,8 +47,9 @@ void panel_talasa::otvori(const std::string& put, int tok)
     opcije_talasa o;
     o.tok = tok;
     o.folder_kesa = folder_kesa_ ? *folder_kesa_ : podrazumevani_folder_kesa();
-    // The old build is cancelled (its destructor waits for its workers,
-    // which stop at their next packet).
+    // The old build is cancelled; its workers stop at their next packet.
+    if (prikaz_->gradnja())
+        prikaz_->gradnja()->otkazi();
     prikaz_->postavi_gradnju(std::make_shared<gradnja_talasa>(put, o));
     if (!nov)
         return;
@@ -76,6 +77,8 @@ void panel_talasa::zatvori()
     ++*pokolenje_;
     put_.clear();
     tokovi_.clear();
+    if (prikaz_->gradnja())
+        prikaz_->gradnja()->otkazi();
     prikaz_->postavi_gradnju(nullptr);
     prikaz_->postavi_poruku({});
 }

@@ -1,0 +1,41 @@
+// SPDX-FileCopyrightText: 2026 The Velmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "talas/talas_videa.h"
+
+#include "talas/panel_talasa.h"
+#include "video/plejer_videa.h"
+#include "video/prozor_videa.h"
+#include "video/slika_videa.h"
+
+#include <QSplitter>
+
+talas_videa::talas_videa(prozor_videa* p) : QObject(p), prozor_(p), panel_(new panel_talasa)
+{
+    panel_->setObjectName(QStringLiteral("panel_talasa"));
+    panel_->setMinimumHeight(110);
+    p->postavi_donji_vidzet(panel_);
+    plejer_videa* pl = &p->plejer();
+    connect(panel_, &panel_talasa::trazi, this,
+            [pl](double ms) { pl->idi_na_us(static_cast<std::int64_t>(std::llround(ms * 1000))); });
+    connect(pl, &plejer_videa::pozicija_promenjena, this, [this] { prati_plejer(); });
+    connect(pl, &plejer_videa::stanje_promenjeno, this, [this] { prati_plejer(); });
+    connect(pl, &plejer_videa::ucitan_fajl, this, [this, pl] {
+        const Tbroj_frejmova b = pl->broj_frejmova();
+        panel_->dokument().postavi_frejmove(static_cast<double>(b.brojilac) / static_cast<double>(b.imenilac));
+        // Sound alone: the waveform is the window.
+        prozor_->slika().setVisible(pl->ima_sliku());
+        prati_plejer();
+    });
+}
+
+void talas_videa::otvori(const std::string& ime)
+{
+    panel_->otvori(ime);
+}
+
+void talas_videa::prati_plejer()
+{
+    const plejer_videa& pl = prozor_->plejer();
+    if (pl.ucitan())
+        panel_->prikaz().postavi_glavu(static_cast<double>(pl.vreme_us()) / 1000.0, true);
+}
