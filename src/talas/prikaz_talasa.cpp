@@ -299,6 +299,12 @@ void prikaz_talasa::nacrtaj_talas(QPainter& p, const QRect& r) const
     const double pola = r.height() / 2.0 - 1;
     p.setPen(boja_talasa);
     gradnja_->citaj([&](const talas& t) {
+        // Scaled to the loudest peak so far, so a quiet track still shows
+        // its shape; near silence stays small.
+        int vrh = 1;
+        for (const par_talasa& b : t.nivoi[talas::broj_nivoa - 1])
+            vrh = std::max({vrh, -static_cast<int>(b.min), static_cast<int>(b.max)});
+        const double skala = pola / std::max(vrh / 32767.0 * 1.1, 0.1) / 32767.0;
         const double ms_po_tacki = sirina_ms_ / std::max(1, width());
         int n = 0;
         while (n + 1 < talas::broj_nivoa && static_cast<double>(talas::ms_nivoa(n + 1)) <= ms_po_tacki)
@@ -320,8 +326,7 @@ void prikaz_talasa::nacrtaj_talas(QPainter& p, const QRect& r) const
             }
             if (lo == 0 && hi == 0)
                 continue;
-            p.drawLine(QPointF(x + 0.5, sredina - hi / 32767.0 * pola),
-                       QPointF(x + 0.5, sredina - lo / 32767.0 * pola));
+            p.drawLine(QPointF(x + 0.5, sredina - hi * skala), QPointF(x + 0.5, sredina - lo * skala));
         }
     });
 }
