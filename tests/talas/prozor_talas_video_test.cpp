@@ -15,7 +15,9 @@
 #include "video/slika_videa.h"
 
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QSplitter>
 
 #include <functional>
@@ -126,6 +128,44 @@ TEST_F(TalasVidea, ZvukBezSlikeJeCeoProzorNovFajlIZatvaranjeOtkazuju)
     ASSERT_TRUE(cekaj([&] { return druga->gotova(); }, 1000));
     EXPECT_EQ(druga->stanje_gradnje(), gradnja_talasa::stanje::otkazana);
     EXPECT_TRUE(greske().empty());
+}
+
+TEST_F(TalasVidea, DrugiZvucniZapisIzMenija)
+{
+    const std::string a = put("a.wav"), b = put("b.wav"), dva = put("dva.mka");
+    ASSERT_TRUE(napravi_ton(a, 6, {{1000, 2000}}, "pcm_s16le"));
+    ASSERT_TRUE(napravi_ton(b, 6, {{4000, 4500}}, "pcm_s16le"));
+    ASSERT_TRUE(ffmpeg({"-i", a, "-i", b, "-map", "0", "-map", "1", "-c:a", "flac", dva}));
+    otvori_video(dva);
+    ASSERT_TRUE(cekaj([&] { return gotov() && panel()->tokovi().size() == 2; }));
+    EXPECT_EQ(panel()->prikaz().gradnja()->tok(), 0);
+    // The menu lists both, the one drawn checked.
+    QTimer::singleShot(0, [&] {
+        QMenu* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->actions().size(), 1);
+        QMenu* zvuk = m->actions()[0]->menu();
+        ASSERT_NE(zvuk, nullptr);
+        ASSERT_EQ(zvuk->actions().size(), 2);
+        EXPECT_TRUE(zvuk->actions()[0]->isChecked());
+        EXPECT_FALSE(zvuk->actions()[1]->isChecked());
+        zvuk->actions()[1]->trigger();
+        m->close();
+    });
+    QContextMenuEvent d(QContextMenuEvent::Mouse, QPoint(20, 20), panel()->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(panel(), &d);
+    ASSERT_TRUE(cekaj([&] { return gotov(); }));
+    EXPECT_EQ(panel()->prikaz().gradnja()->tok(), 1);
+    panel()->prikaz().gradnja()->citaj([](const talas& t) {
+        int glasnih = 0;
+        for (std::size_t i = 0; i < t.nivoi[0].size(); ++i)
+            if (t.nivoi[0][i].max > 10000) {
+                EXPECT_GE(i, 4000u);
+                EXPECT_LT(i, 4500u);
+                ++glasnih;
+            }
+        EXPECT_GT(glasnih, 490);
+    });
 }
 
 TEST_F(TalasVidea, BezZvukaKratkaPoruka)
