@@ -200,13 +200,12 @@ void prikaz_talasa::mousePressEvent(QMouseEvent* e)
         update();
         return;
     }
+    // A click moves the playhead; only a drag from a band picks entries.
     glava_ms_ = std::max(0.0, ms_u_tacki(x));
     emit trazi(glava_ms_);
-    if (const int k = unos_kod(x)) {
-        u_traci_ = true;
-        if (dokument_->trenutni() != k)
-            dokument_->izaberi(k);
-    }
+    u_traci_ = unos_kod(x) != 0;
+    pritisak_x_ = x;
+    vuce_se_ = false;
     update();
 }
 
@@ -217,6 +216,9 @@ void prikaz_talasa::mouseMoveEvent(QMouseEvent* e)
         if (vucena_.unos) {
             vuci_ivicu(x);
         } else if (u_traci_) {
+            if (!vuce_se_ && std::abs(x - pritisak_x_) < 3)
+                return;
+            vuce_se_ = true;
             const int k = unos_kod(x);
             if (k && dokument_->trenutni() != k) {
                 dokument_->izaberi(k);

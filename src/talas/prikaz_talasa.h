@@ -3,9 +3,10 @@
 // The waveform view: the audio over a time axis, every entry as a band from
 // its start to its end (the current one marked and numbered), and the
 // playhead. A click moves the playhead, the wheel scrolls and Ctrl+wheel
-// zooms (1 s to 10 min across the view); dragging inside a band makes that
-// entry current, dragging a band's edge moves that time. The document is
-// reached only through dokument_talasa, so the view runs without the editor.
+// zooms (1 s to 10 min across the view); a drag from inside a band makes
+// the entries it passes current, a band's edge dragged moves that time. The
+// document is reached only through dokument_talasa, so the view runs
+// without the editor.
 #pragma once
 
 #include "talas/talas.h"
@@ -96,6 +97,8 @@ private:
     double od_ms_ = 0;
     double sirina_ms_ = 20000;
     double glava_ms_ = 0;
-    ivica vucena_;  // unos 0: no edge is dragged
-    bool u_traci_ = false;
+    ivica vucena_;          // unos 0: no edge is dragged
+    bool u_traci_ = false;  // pressed inside a band
+    bool vuce_se_ = false;  // and moved from there
+    double pritisak_x_ = 0;
 };

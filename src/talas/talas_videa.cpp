@@ -9,6 +9,9 @@
 
 #include <QSplitter>
 
+#include <algorithm>
+#include <cmath>
+
 talas_videa::talas_videa(prozor_videa* p) : QObject(p), prozor_(p), panel_(new panel_talasa)
 {
     panel_->setObjectName(QStringLiteral("panel_talasa"));
@@ -22,8 +25,12 @@ talas_videa::talas_videa(prozor_videa* p) : QObject(p), prozor_(p), panel_(new p
     connect(pl, &plejer_videa::ucitan_fajl, this, [this, pl] {
         const Tbroj_frejmova b = pl->broj_frejmova();
         panel_->dokument().postavi_frejmove(static_cast<double>(b.brojilac) / static_cast<double>(b.imenilac));
-        // Sound alone: the waveform is the window.
-        prozor_->slika().setVisible(pl->ima_sliku());
+        // Sound alone: the waveform takes most of the window, the black
+        // picture above it keeps the entry's text.
+        QSplitter* r = prozor_->razdelnik();
+        const int h = std::max(1, r->height());
+        const int donji = pl->ima_sliku() ? std::min(panel_->sizeHint().height() + 40, h / 3) : h * 3 / 4;
+        r->setSizes({h - donji, donji});
         prati_plejer();
     });
 }

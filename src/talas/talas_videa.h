@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The waveform in the video window: the panel under the picture (the whole
-// window for a file with no picture), the playhead and the SUB frame rate
+// The waveform in the video window: the panel under the picture (most of
+// the window for a file with no picture), the playhead and the SUB frame rate
 // from the player, and a click on the waveform sent to the player.
 #pragma once
 

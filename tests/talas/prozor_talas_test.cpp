@@ -130,8 +130,14 @@ TEST_F(ProzorTalas, VucenjeKrozTrakeBiraUnosKlikPomeraGlavu)
     EXPECT_NEAR(trazeno.at(0).at(0).toDouble(), 2500, 10);
     EXPECT_EQ(d.tekuci, 0);
 
+    // A click inside a band only moves the playhead.
+    QTest::mouseClick(v.get(), Qt::LeftButton, {}, QPoint(x(1500), 40));
+    EXPECT_EQ(d.tekuci, 0);
+    ASSERT_EQ(trazeno.count(), 2);
     // Pressed in band 1 and dragged over 2 and 4: each becomes current.
     QTest::mousePress(v.get(), Qt::LeftButton, {}, QPoint(x(1500), 40));
+    EXPECT_EQ(d.tekuci, 0);
+    QTest::mouseMove(v.get(), QPoint(x(1500) + 4, 40));
     EXPECT_EQ(d.tekuci, 1);
     QTest::mouseMove(v.get(), QPoint(x(3200), 40));
     EXPECT_EQ(d.tekuci, 2);

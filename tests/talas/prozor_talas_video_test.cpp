@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The waveform in the video window: under the picture, the whole window for
-// sound alone, the player's rate for SUB frames, a click that moves the
+// The waveform in the video window: under the picture, most of the window
+// for sound alone, the player's rate for SUB frames, a click that moves the
 // player, a view that follows the player, and a build that a new file or
 // closing the window cancels.
 #include "pomoc/zvuk.h"
@@ -74,6 +74,7 @@ TEST_F(TalasVidea, PodSlikomPratiPlejerIKlikGaPomera)
     EXPECT_EQ(prozor()->razdelnik()->widget(1), panel());
     EXPECT_TRUE(prozor()->slika().isVisible());
     EXPECT_TRUE(panel()->isVisible());
+    EXPECT_LT(panel()->height(), prozor()->razdelnik()->height() / 2);
     ASSERT_TRUE(cekaj([&] { return gotov(); }));
     EXPECT_EQ(panel()->prikaz().poruka(), QString());
     panel()->prikaz().gradnja()->citaj([](const talas& t) { EXPECT_NEAR(t.trajanje_ms(), 30000, 100); });
@@ -108,9 +109,9 @@ TEST_F(TalasVidea, ZvukBezSlikeJeCeoProzorNovFajlIZatvaranjeOtkazuju)
     otvori(fajl("a.srt", tri_srt));
     otvori_video(zvuk);
     ASSERT_TRUE(cekaj([&] { return gotov(); }));
-    EXPECT_FALSE(prozor()->slika().isVisible());
+    // The waveform is most of the window; the black picture keeps the text.
     EXPECT_TRUE(panel()->isVisible());
-    EXPECT_GT(panel()->height(), prozor()->razdelnik()->height() - 10);
+    EXPECT_GE(panel()->height(), prozor()->razdelnik()->height() * 2 / 3);
     EXPECT_DOUBLE_EQ(panel()->dokument().ms_jedinice(), 1);
 
     // A long build, then another file: the first one is cancelled.
