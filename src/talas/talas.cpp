@@ -453,21 +453,26 @@ void gradnja_talasa::vodi()
     for (int r = 0; r <= n; ++r)
         granice[static_cast<std::size_t>(r)] = r == n ? std::numeric_limits<long long>::max()
                                                       : trajanje * r / n / komad_ms * komad_ms;
+    delovi_.reset(new deo_talasa[static_cast<std::size_t>(n)]);
+    for (int r = 0; r < n; ++r) {
+        deo_talasa& d = delovi_[static_cast<std::size_t>(r)];
+        d.od.store(granice[static_cast<std::size_t>(r)]);
+        d.do_.store(granice[static_cast<std::size_t>(r) + 1]);
+        d.tekuci.store(granice[static_cast<std::size_t>(r)]);
+    }
     std::vector<std::thread> radnici;
     {
         // The workers open their files while the buckets are laid out;
         // the lock keeps their first piece until that is done.
         std::lock_guard<std::mutex> z(mutex_);
         for (int r = 1; r < n; ++r)
-            radnici.emplace_back([this, r, &granice, n] {
-                radi(r, granice[static_cast<std::size_t>(r)], granice[static_cast<std::size_t>(r) + 1], r == n - 1);
-            });
+            radnici.emplace_back([this, r] { radi(r); });
         talas_.nivoi[0].assign(static_cast<std::size_t>(trajanje), par_talasa{});
         talas_.izgradi_nivoe(0, 0);
     }
     // The first segment starts at the file's start: it reads on with the
     // demuxer that just looked at the file.
-    radi(0, granice[0], granice[1], n == 1, &c);
+    radi(0, &c);
     for (auto& t : radnici)
         t.join();
 
@@ -509,9 +514,48 @@ void gradnja_talasa::dodaj(long long od, const std::vector<par_talasa>& komad, b
     talas_.izgradi_nivoe(od, do_);
 }
 
-void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednji, citac_talasa* otvoren)
+bool gradnja_talasa::ukradi(int r)
+{
+    // The part with the most left to do gives its back half, from a whole
+    // coarsest bucket at least two pieces ahead of where its worker is.
+    std::lock_guard<std::mutex> z(kradja_);
+    const long long beskraj = std::numeric_limits<long long>::max();
+    int zrtva = -1;
+    long long najvise = 0, kraj_zrtve = 0;
+    for (int v = 0; v < niti(); ++v) {
+        if (v == r)
+            continue;
+        const deo_talasa& d = delovi_[static_cast<std::size_t>(v)];
+        const long long do_ = d.do_.load(std::memory_order_relaxed);
+        const long long tekuci = d.tekuci.load(std::memory_order_relaxed);
+        const long long kraj = do_ == beskraj ? std::max(ukupno_ms_.load(), tekuci) : do_;
+        if (kraj - tekuci > najvise) {
+            najvise = kraj - tekuci;
+            zrtva = v;
+            kraj_zrtve = kraj;
+        }
+    }
+    // Less than this is not worth a seek and its early start.
+    if (zrtva < 0 || najvise < 6 * komad_ms)
+        return false;
+    deo_talasa& d = delovi_[static_cast<std::size_t>(zrtva)];
+    const long long tekuci = d.tekuci.load(std::memory_order_relaxed);
+    const long long sredina = (tekuci + kraj_zrtve) / 2 / komad_ms * komad_ms;
+    if (sredina < tekuci + 2 * komad_ms || sredina >= kraj_zrtve)
+        return false;
+    deo_talasa& moj = delovi_[static_cast<std::size_t>(r)];
+    moj.do_.store(d.do_.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    moj.od.store(sredina, std::memory_order_relaxed);
+    moj.tekuci.store(sredina, std::memory_order_relaxed);
+    d.do_.store(sredina, std::memory_order_relaxed);
+    return true;
+}
+
+void gradnja_talasa::radi(int r, citac_talasa* otvoren)
 {
     std::atomic<long long>& uradjeno = uradjeno_[static_cast<std::size_t>(r)];
+    deo_talasa& deo = delovi_[static_cast<std::size_t>(r)];
+    const long long beskraj = std::numeric_limits<long long>::max();
     citac_talasa svoj;
     citac_talasa& c = otvoren ? *otvoren : svoj;
     if (!otvoren && !c.otvori(put_, tok_.load(), &otkazano_)) {
@@ -521,12 +565,6 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
     }
     AVStream* st = c.strim();
     const long long pocetak_us = c.pocetak_us();
-    if (od_ms > 0) {
-        const long long cilj_us = pocetak_us + (od_ms - predtok_ms) * 1000;
-        const long long ts = av_rescale_q(cilj_us, AVRational{1, AV_TIME_BASE}, st->time_base);
-        // A file that cannot seek is read from its start.
-        av_seek_frame(c.format.get(), c.tok, ts, AVSEEK_FLAG_BACKWARD);
-    }
 
     std::unique_ptr<AVPacket, void (*)(AVPacket*)> paket(av_packet_alloc(), [](AVPacket* p) { av_packet_free(&p); });
     std::unique_ptr<AVFrame, void (*)(AVFrame*)> okvir(av_frame_alloc(), [](AVFrame* f) { av_frame_free(&f); });
@@ -536,6 +574,10 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
     }
 
     mikser m;
+    // The part [od_ms, deo.do_): its end may come nearer while it is read,
+    // when an idle worker takes the rest.
+    long long od_ms = deo.od.load(std::memory_order_relaxed);
+    long long uradjeno_pre = 0;  // ms of the parts this worker did before
     // The piece being filled: komad_ms buckets from komad_od, as floats
     // (an empty bucket has min > max and becomes 0, 0).
     long long komad_od = od_ms;
@@ -551,11 +593,12 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
             const std::size_t u = static_cast<std::size_t>(i);
             izlaz[u] = mn[u] <= mx[u] ? par_talasa{u_16(mn[u]), u_16(mx[u])} : par_talasa{};
         }
-        dodaj(komad_od, izlaz, poslednji);
+        dodaj(komad_od, izlaz, deo.do_.load(std::memory_order_relaxed) == beskraj);
         std::fill(mn.begin(), mn.end(), std::numeric_limits<float>::max());
         std::fill(mx.begin(), mx.end(), std::numeric_limits<float>::lowest());
         komad_od += k;
-        uradjeno.store(komad_od - od_ms, std::memory_order_relaxed);
+        deo.tekuci.store(komad_od, std::memory_order_relaxed);
+        uradjeno.store(uradjeno_pre + komad_od - od_ms, std::memory_order_relaxed);
         if (pri_napretku)
             pri_napretku();
     };
@@ -564,6 +607,7 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
     long long ocekivani = std::numeric_limits<long long>::min();  // the next sample's index
     bool kraj = false;
     const auto obradi = [&](AVFrame* fr) {
+        const long long do_ms = deo.do_.load(std::memory_order_relaxed);
         const int sr = fr->sample_rate > 0 ? fr->sample_rate : sr0;
         long long s0 = ocekivani;
         const long long pts = fr->best_effort_timestamp;
@@ -648,42 +692,62 @@ void gradnja_talasa::radi(int r, long long od_ms, long long do_ms, bool poslednj
         }
     };
 
-    while (!kraj && !otkazano_.load(std::memory_order_relaxed)) {
-        const int e = av_read_frame(c.format.get(), paket.get());
-        if (e < 0) {
-            if (e != AVERROR_EOF && e != AVERROR_EXIT)
-                ostecenih_.fetch_add(1);
-            break;
+    for (bool prvi = true;; prvi = false) {
+        if (od_ms > 0) {
+            const long long cilj_us = pocetak_us + (od_ms - predtok_ms) * 1000;
+            const long long ts = av_rescale_q(cilj_us, AVRational{1, AV_TIME_BASE}, st->time_base);
+            // A file that cannot seek is read from its start.
+            av_seek_frame(c.format.get(), c.tok, ts, AVSEEK_FLAG_BACKWARD);
         }
-        if (paket->stream_index == c.tok) {
-            const int s = avcodec_send_packet(c.kodek.get(), paket.get());
-            if (s < 0 && s != AVERROR(EAGAIN))
-                ostecenih_.fetch_add(1);
+        if (!prvi)
+            avcodec_flush_buffers(c.kodek.get());
+        komad_od = od_ms;
+        ocekivani = std::numeric_limits<long long>::min();
+        kraj = false;
+        std::fill(mn.begin(), mn.end(), std::numeric_limits<float>::max());
+        std::fill(mx.begin(), mx.end(), std::numeric_limits<float>::lowest());
+        while (!kraj && !otkazano_.load(std::memory_order_relaxed)) {
+            const int e = av_read_frame(c.format.get(), paket.get());
+            if (e < 0) {
+                if (e != AVERROR_EOF && e != AVERROR_EXIT)
+                    ostecenih_.fetch_add(1);
+                break;
+            }
+            if (paket->stream_index == c.tok) {
+                const int s = avcodec_send_packet(c.kodek.get(), paket.get());
+                if (s < 0 && s != AVERROR(EAGAIN))
+                    ostecenih_.fetch_add(1);
+                prijem();
+            }
+            av_packet_unref(paket.get());
+        }
+        if (!kraj && !otkazano_) {
+            avcodec_send_packet(c.kodek.get(), nullptr);
             prijem();
         }
-        av_packet_unref(paket.get());
+        if (otkazano_)
+            return;
+        // The end of the file's data: a file shorter now than at the start was
+        // cut while it was read, and the others stop too.
+        const long long sada = velicina_fajla(put_);
+        if (velicina_ > 0 && sada < velicina_) {
+            smanjen_.store(true);
+            otkazano_.store(true);
+        }
+        // The piece in hand; the buckets after it stay flat when the stream
+        // ended early.
+        const long long do_ms = deo.do_.load(std::memory_order_relaxed);
+        const bool poslednji = do_ms == beskraj;
+        const long long zadnji = ocekivani == std::numeric_limits<long long>::min()
+                                     ? komad_od
+                                     : deli_nadole(ocekivani * 1000 + sr0 - 1, sr0);
+        predaj(poslednji ? zadnji : std::min(do_ms, komad_od + komad_ms));
+        uradjeno_pre += (poslednji ? komad_od : do_ms) - od_ms;
+        uradjeno.store(uradjeno_pre, std::memory_order_relaxed);
+        if (otkazano_ || !ukradi(r))
+            return;
+        od_ms = deo.od.load(std::memory_order_relaxed);
     }
-    if (!kraj && !otkazano_) {
-        avcodec_send_packet(c.kodek.get(), nullptr);
-        prijem();
-    }
-    if (otkazano_)
-        return;
-    // The end of the file's data: a file shorter now than at the start was
-    // cut while it was read, and the others stop too.
-    const long long sada = velicina_fajla(put_);
-    if (velicina_ > 0 && sada < velicina_) {
-        smanjen_.store(true);
-        otkazano_.store(true);
-    }
-    // The piece in hand; the buckets after it stay flat when the stream
-    // ended early.
-    const long long zadnji = ocekivani == std::numeric_limits<long long>::min()
-                                 ? komad_od
-                                 : deli_nadole(ocekivani * 1000 + sr0 - 1, sr0);
-    predaj(poslednji ? zadnji : std::min(do_ms, komad_od + komad_ms));
-    if (!poslednji)
-        uradjeno.store(do_ms - od_ms, std::memory_order_relaxed);
 }
 
 double samo_dekodiraj(const std::string& put, int tok)

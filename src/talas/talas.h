@@ -3,7 +3,9 @@
 // The audio's waveform: min and max of the mono mix per 1 ms bucket, with
 // coarser levels for the zoom, built from a media file on background
 // threads. Each worker has its own demuxer over one segment of the track,
-// so that the build scales with the cores and the caller never waits.
+// started 0.5 s early so that segments join cleanly; a worker done with its
+// segment takes the back half of the one with the most left. The build
+// scales with the cores and the caller never waits.
 #pragma once
 
 #include <atomic>
@@ -104,7 +106,16 @@ public:
 
 private:
     void vodi();
-    void radi(int r, long long od_ms, long long do_ms, bool poslednji, citac_talasa* otvoren = nullptr);
+    // Worker r reads its part, then takes the back half of the part with
+    // the most left, while that is worth it: a worker on a slower core
+    // does not hold up the rest.
+    void radi(int r, citac_talasa* otvoren = nullptr);
+    bool ukradi(int r);
+    struct deo_talasa {
+        std::atomic<long long> od{0};
+        std::atomic<long long> do_{0};     // max: to the end of the stream
+        std::atomic<long long> tekuci{0};  // the start of the piece being read
+    };
     void dodaj(long long od, const std::vector<par_talasa>& komad, bool poslednji);
     void javi_gresku(const std::string& p);
 
@@ -118,6 +129,8 @@ private:
     std::atomic<int> tok_{-1};
     std::atomic<long long> ukupno_ms_{0};
     std::unique_ptr<std::atomic<long long>[]> uradjeno_;
+    std::unique_ptr<deo_talasa[]> delovi_;
+    std::mutex kradja_;
     std::atomic<int> ostecenih_{0};
     std::atomic<bool> smanjen_{false};
     mutable std::mutex mutex_;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <mutex>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -123,6 +124,46 @@ TEST_F(Talas, PraskoviSuNadjeniUPetMilisekundiINitiSeSlazuSaJednom)
             }
         }
     }
+}
+
+TEST_F(Talas, SporRadnikPrepustaOstatakIstiTalas)
+{
+    const std::string put = folder.fajl("ton.wav");
+    ASSERT_TRUE(napravi_ton(put, 160, praskovi, "pcm_s16le", 1));
+    opcije_talasa jedna;
+    jedna.niti = 1;
+    const talas t1 = izgradi(put, jedna);
+    opcije_talasa cetiri;
+    cetiri.niti = 4;
+    gradnja_talasa g(put, cetiri);
+    // The first worker to report is slowed to a crawl: the others finish
+    // their parts and take over the rest of its.
+    std::mutex m;
+    std::optional<std::thread::id> spor;
+    int komada_sporog = 0;
+    g.pri_napretku = [&] {
+        bool ja;
+        {
+            std::lock_guard<std::mutex> z(m);
+            if (!spor)
+                spor = std::this_thread::get_id();
+            ja = *spor == std::this_thread::get_id();
+            komada_sporog += ja;
+        }
+        if (ja)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    };
+    g.cekaj();
+    EXPECT_EQ(g.stanje_gradnje(), gradnja_talasa::stanje::gotova);
+    // A part is 40 s, ten pieces of 4 s: the slow one did fewer.
+    EXPECT_LT(komada_sporog, 9);
+    const talas t4 = g.uzmi();
+    ASSERT_EQ(t4.trajanje_ms(), t1.trajanje_ms());
+    for (int n = 0; n < talas::broj_nivoa; ++n)
+        for (std::size_t i = 0; i < t1.nivoi[n].size(); ++i) {
+            ASSERT_EQ(t4.nivoi[n][i].min, t1.nivoi[n][i].min) << n << " " << i;
+            ASSERT_EQ(t4.nivoi[n][i].max, t1.nivoi[n][i].max) << n << " " << i;
+        }
 }
 
 TEST_F(Talas, DrugiZvucniTokPoIndeksu)
