@@ -11,6 +11,11 @@
 
 #include "merenje.h"
 #include "platforma/liste.h"
+#include "platforma/vidzeti/aplikacija.h"
+#include "subtitle/subtitle.h"
+#include "subtitle/video.h"
+#include "un_obavestenje/un_obavestenje.h"
+#include "un_opcije/un_opcije.h"
 #include "un_vremena/vreme_frejma.h"
 #include "video/plejer_videa.h"
 #include "video/probni_snimak.h"
@@ -20,12 +25,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -95,6 +102,66 @@ int meri_pretragu()
                 static_cast<long long>(frejmova), izgradnja * 1000);
     std::printf("lookups right %s\n", pogresnih == 0 ? "all" : std::to_string(pogresnih).append(" WRONG").c_str());
     return pogresnih;
+}
+// The editor with a million-entry SUB document open (entry i holds frames
+// [10 i, 10 i + 8)) and the video beside it: during steps and playback the
+// entry over the picture is checked on every frame the player reports.
+int meri_dokument(const QString& video, const QString& folder)
+{
+    const std::string sub = QString(folder + QStringLiteral("/milion.sub")).toStdString();
+    {
+        std::ofstream f(sub, std::ios::binary);
+        std::string l;
+        for (int i = 0; i < 1000000; ++i) {
+            l = "{" + std::to_string(10 * i) + "}{" + std::to_string(10 * i + 8) + "}Unos " + std::to_string(i + 1) +
+                "\r\n";
+            f << l;
+        }
+    }
+    QDir::setCurrent(folder);
+    postavi_presretac_poruka([](const zapis_poruke& p) {
+        std::fprintf(stderr, "%s: %s\n", p.greska ? "greska" : "poruka", p.tekst.c_str());
+    });
+    editor = new Teditor;
+    opcije = new Topcije;
+    form_obavestenje = new Tform_obavestenje;
+    editor->show();
+    const double t0 = sada();
+    izvrsi_bezbedno([&] { editor->otvori_fajl(sub); });
+    const double otvaranje = sada() - t0;
+    izvrsi_bezbedno([&] { editor->otvori_video(QFile::encodeName(video).toStdString()); });
+    veza_videa& v = *editor->video();
+    plejer_videa& pl = v.prozor()->plejer();
+    int frejmova = 0, pogresnih = 0;
+    QObject::connect(&pl, &plejer_videa::pozicija_promenjena, [&](std::int64_t f) {
+        const std::int32_t ocekivan = f % 10 < 8 ? static_cast<std::int32_t>(f / 10 + 1) : 0;
+        ++frejmova;
+        if (v.unos_na_slici() != ocekivan) {
+            ++pogresnih;
+            std::fprintf(stderr, "frame %lld: entry %d over the picture, %d expected\n", static_cast<long long>(f),
+                         v.unos_na_slici(), ocekivan);
+        }
+    });
+    cekaj([&] { return pl.ucitan(); }, 20000);
+    cekaj([&] { return pl.na_mestu_je(); }, 5000);
+    for (int i = 0; i < 60; ++i) {
+        pl.korak(1);
+        cekaj([&] { return pl.na_mestu_je(); }, 5000);
+    }
+    pl.pusti_raspon(pl.vreme_us(), pl.vreme_us() + 3000000);
+    cekaj([&] { return !pl.pauziran(); }, 5000);
+    cekaj([&] { return pl.pauziran(); }, 10000);
+    std::printf("document              1000000 entries, opened in %.2f s\n", otvaranje);
+    std::printf("entry over picture    %d of %d frames right (steps and 3 s of playback)\n", frejmova - pogresnih,
+                frejmova);
+    postavi_presretac_poruka(nullptr);
+    delete form_obavestenje;
+    delete opcije;
+    delete editor;
+    form_obavestenje = nullptr;
+    opcije = nullptr;
+    editor = nullptr;
+    return pogresnih == 0 && frejmova > 60 ? 0 : 1;
 }
 }  // namespace
 
@@ -194,5 +261,7 @@ int bench_video(int argc, char** argv, const std::string& fajl)
     else
         std::printf("frames read back      not checked (the clip carries no frame numbers)\n");
     const int losih = meri_pretragu();
-    return pogresno == 0 && losih == 0 ? 0 : 1;
+    prozor.hide();
+    const int los_dokument = meri_dokument(put, folder.path());
+    return pogresno == 0 && losih == 0 && los_dokument == 0 ? 0 : 1;
 }

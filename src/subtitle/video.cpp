@@ -39,6 +39,19 @@ veza_videa::veza_videa(Teditor* e) : e_(e), kontekst_(std::make_unique<QObject>(
         unos_na_slici_ = -1;
         zakazi_pracenje();
     };
+    // An entry whose times stay (its text edited) keeps the index: only
+    // the text over the picture may change.
+    linije_.red = [this](int i) {
+        if (!indeks_zastareo_ && indeks_srt_ == srt() &&
+            indeks_.ima_vremena(i + 1, vremena_unosa(kontrole().linije.pogled(i), indeks_srt_))) {
+            if (unos_na_slici_ == i + 1)
+                unos_na_slici_ = -1;
+        } else {
+            indeks_zastareo_ = true;
+            unos_na_slici_ = -1;
+        }
+        zakazi_pracenje();
+    };
     kontrole().lista_pozicijasrt.dodaj_pratioca(&pozicije_);
     kontrole().lista_pozicijasub.dodaj_pratioca(&pozicije_);
     kontrole().linije.dodaj_pratioca(&linije_);
@@ -87,7 +100,7 @@ void veza_videa::otvori(const std::string& ime)
         });
         QObject::connect(pl, &plejer_videa::pozicija_promenjena, kontekst_.get(), [this] { osvezi_natpis(false); });
         QObject::connect(pl, &plejer_videa::greska, kontekst_.get(),
-                         [](const QString& poruka) { prikazi_gresku(poruka.toStdString()); });
+                         [](const QString& poruka) { prikazi_gresku(u_bajtove(poruka)); });
     }
     if (!prozor_->isVisible() && !prozor_->ima_sacuvan_polozaj()) {
         // The first time beside the editor, on the right where there is room.

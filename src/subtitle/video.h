@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,11 +42,12 @@ public:
 private:
     struct pratilac : pratilac_liste {
         std::function<void()> f;
-        void pre_umetanja(int, int) override {}
+        // A row's new text; without it, the same as any other change.
+        std::function<void(int)> red;
         void posle_umetanja() override { f(); }
         void posle_brisanja() override { f(); }
         void posle_resetovanja() override { f(); }
-        void promenjena(int) override { f(); }
+        void promenjena(int i) override { red ? red(i) : f(); }
         void promenjen_izbor(int) override { f(); }
     };
     bool srt() const;

@@ -131,6 +131,9 @@ void indeks_unosa::izgradi(const lista_linija& linije, bool srt)
     };
     if (!std::is_sorted(unosi_.begin(), unosi_.end(), pre))
         std::sort(unosi_.begin(), unosi_.end(), pre);
+    mesto_.resize(unosi_.size());
+    for (std::size_t i = 0; i < unosi_.size(); ++i)
+        mesto_[static_cast<std::size_t>(unosi_[i].broj - 1)] = static_cast<std::int32_t>(i);
     najdalji_.resize(unosi_.size());
     std::int32_t naj = 0;
     for (std::size_t i = 0; i < unosi_.size(); ++i) {
@@ -144,6 +147,15 @@ void indeks_unosa::isprazni()
 {
     unosi_.clear();
     najdalji_.clear();
+    mesto_.clear();
+}
+
+bool indeks_unosa::ima_vremena(std::int32_t k, Tvremena_unosa v) const
+{
+    if (k < 1 || static_cast<std::size_t>(k) > mesto_.size())
+        return false;
+    const unos& u = unosi_[static_cast<std::size_t>(mesto_[static_cast<std::size_t>(k - 1)])];
+    return u.pocetak == v.pocetak && u.kraj == v.kraj;
 }
 
 std::int32_t indeks_unosa::unos_u(std::int64_t t) const

@@ -58,6 +58,9 @@ public:
     // is also the last one started; otherwise the one that reaches furthest.
     std::int32_t unos_u(std::int64_t t) const;
     std::size_t broj() const { return unosi_.size(); }
+    // True when entry k (1..N) is in the index with exactly these times, so
+    // that a change of its text leaves the index as it is.
+    bool ima_vremena(std::int32_t k, Tvremena_unosa v) const;
 
 private:
     struct unos {
@@ -67,4 +70,5 @@ private:
     };
     std::vector<unos> unosi_;             // sorted by start, then number
     std::vector<std::int32_t> najdalji_;  // index of the furthest end in 0..i
+    std::vector<std::int32_t> mesto_;     // where entry k is in unosi_, by k - 1
 };

@@ -229,6 +229,7 @@ void plejer_videa::komanda_pozicije(std::initializer_list<const char*> delovi, c
     cekani_ = ++poslato_;
     odgovoreno_ = false;
     ponovo_pusteno_ = false;
+    novi_frejm_ = false;
     cekanje_ = vrsta;
     cilj_ = cilj;
     trazeno_us_ = -1;
@@ -252,6 +253,10 @@ void plejer_videa::idi_na_frejm(std::int64_t k)
         komanda_pozicije({"seek", t.c_str(), "absolute+exact"}, cekanje::trazenje, k);
         return;
     }
+    // Paused first, in mpv's order: a step just done may not have paused
+    // yet, and the seek would play on from its frame.
+    if (!pusteno_)
+        postavi_svojstvo("pause", "yes");
     const std::string t = vreme_trazenja(k, broj_frejmova_);
     komanda_pozicije({"seek", t.c_str(), "absolute+exact"}, cekanje::trazenje, k);
     trazeno_us_ = std::llround(std::strtod(t.c_str(), nullptr) * 1e6);
@@ -266,7 +271,7 @@ void plejer_videa::korak(int smer)
 {
     if (!ucitan_)
         return;
-    if (!pauziran_ || zvuk_)
+    if (pusteno_ || zvuk_)
         pauziraj();
     // While a step or seek is on its way the next step counts from where
     // it goes, so that quick steps add up exactly.
@@ -300,6 +305,15 @@ void plejer_videa::proveri_mesto()
         return;
     if (cekanje_ == cekanje::trazenje && !ponovo_pusteno_)
         return;
+    // Playing on, the frame moves on at once: the restart is enough.
+    if (cekanje_ == cekanje::trazenje && pusteno_) {
+        na_mestu();
+        return;
+    }
+    // A step's position comes as the frame is queued: done once it has
+    // reached the picture.
+    if (cekanje_ == cekanje::korak && !novi_frejm_)
+        return;
     if (frejm() == cilj_ && vreme_us_ != trazeno_us_)
         na_mestu();
     else
@@ -322,7 +336,7 @@ void plejer_videa::na_mestu()
 
 void plejer_videa::skok(std::int64_t us)
 {
-    if (!pauziran_ || zvuk_)
+    if (pusteno_ || zvuk_)
         pauziraj();
     idi_na_us(vreme_us_ + us);
 }
@@ -344,6 +358,7 @@ void plejer_videa::pusti_pauziraj()
     kraj_raspona_us_ = -1;
     if (pauziran_) {
         zvuk(true);
+        pusteno_ = true;
         postavi_svojstvo("pause", "no");
     } else {
         pauziraj();
@@ -353,6 +368,7 @@ void plejer_videa::pusti_pauziraj()
 void plejer_videa::pauziraj()
 {
     kraj_raspona_us_ = -1;
+    pusteno_ = false;
     postavi_svojstvo("pause", "yes");
     zvuk(false);
 }
@@ -363,6 +379,7 @@ void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
         return;
     idi_na_us(od_us);
     zvuk(true);
+    pusteno_ = true;
     postavi_svojstvo("pause", "no");
     kraj_raspona_us_ = do_us;
 }
@@ -474,7 +491,15 @@ void plejer_videa::obradi_dogadjaje()
                 }
                 break;
             case s_trajanje: trajanje_us_ = ima ? std::llround(*static_cast<double*>(p->data) * 1e6) : 0; break;
-            case s_pauza: pauziran_ = ima ? *static_cast<int*>(p->data) != 0 : true; break;
+            case s_pauza:
+                pauziran_ = ima ? *static_cast<int*>(p->data) != 0 : true;
+                // Paused by mpv itself (at the end of the file or of a
+                // step): the sound goes off again.
+                if (pauziran_ && ucitan_ && cekanje_ != cekanje::korak) {
+                    pusteno_ = false;
+                    zvuk(false);
+                }
+                break;
             case s_fps:
                 broj_frejmova_ = ima ? broj_frejmova_iz(*static_cast<double*>(p->data)) : Tbroj_frejmova{25, 1};
                 break;
@@ -489,7 +514,7 @@ void plejer_videa::obradi_dogadjaje()
             }
             // The position while a seek runs is its target, not a frame
             // shown: it counts once the seek or step is done.
-            if (d->reply_userdata == s_vreme && cekanje_ != cekanje::nista) {
+            if ((d->reply_userdata == s_vreme || d->reply_userdata == s_pauza) && cekanje_ != cekanje::nista) {
                 proveri_mesto();
             } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista) {
                 const std::int64_t f = frejm();
@@ -562,8 +587,11 @@ void plejer_videa::azuriraj_crtanje()
                 [pl = static_cast<plejer_videa*>(p)] {
                     if (!pl->crtanje_)
                         return;
-                    if (mpv_render_context_update(pl->crtanje_) & MPV_RENDER_UPDATE_FRAME)
+                    if (mpv_render_context_update(pl->crtanje_) & MPV_RENDER_UPDATE_FRAME) {
+                        pl->novi_frejm_ = true;
                         emit pl->nov_frejm();
+                        pl->proveri_mesto();
+                    }
                 },
                 Qt::QueuedConnection);
         },

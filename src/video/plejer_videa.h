@@ -127,8 +127,10 @@ private:
     std::uint64_t cekani_ = 0;
     bool odgovoreno_ = false;
     bool ponovo_pusteno_ = false;
+    bool novi_frejm_ = false;
     bool bez_cekanja_ = false;
     bool zvuk_ = true;
+    bool pusteno_ = false;  // asked to play (a step plays one frame by itself)
     std::int64_t trazeno_us_ = -1;
     QTimer* rezerva_ = nullptr;
 };

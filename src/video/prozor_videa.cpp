@@ -34,6 +34,8 @@ void prozor_videa::postavi_samo_sw(bool da)
 prozor_videa::prozor_videa(QWidget* roditelj) : QWidget(roditelj, Qt::Window), plejer_(std::make_unique<plejer_videa>())
 {
     setWindowTitle(QStringLiteral("Video"));
+    // The editor's window alone ends the program.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setObjectName(QStringLiteral("prozor_videa"));
     slika_ = new slika_videa(plejer_.get(), !samo_sw && slika_videa::gl_moguc());
     razdelnik_ = new QSplitter(Qt::Vertical);

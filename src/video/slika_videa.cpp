@@ -139,7 +139,15 @@ QImage slika_videa::slika()
 {
     if (gl_)
         return gl_->grabFramebuffer();
-    return sw_.copy(0, 0, width(), height());
+    // Drawn afresh as the GL path's grab is: what the next paint shows.
+    const int w = std::max(1, width()), h = std::max(1, height());
+    QImage slika((w + 15) / 16 * 16, h, QImage::Format_RGB32);
+    QImage pogled(slika.bits(), w, h, slika.bytesPerLine(), QImage::Format_RGB32);
+    if (plejer_->ima_crtanje() && plejer_->ucitan())
+        plejer_->iscrtaj_sw(pogled);
+    else
+        pogled.fill(Qt::black);
+    return pogled.copy();
 }
 
 void slika_videa::paintEvent(QPaintEvent*)

@@ -26,7 +26,8 @@ public:
     // Lines drawn over the picture; empty for none.
     void postavi_natpis(const QStringList& linije);
     const QStringList& natpis() const { return natpis_; }
-    // The picture as it is drawn now, at the widget's size in pixels.
+    // The picture as the renderer draws it now, at the widget's size in
+    // pixels, without the text.
     QImage slika();
     // Where the video lies in slika(): fitted to the widget, centred.
     QRect pravougaonik_slike() const;

@@ -79,6 +79,10 @@ TEST(IndeksUnosa, NalaziUnosKojiDrziVreme)
         SCOPED_TRACE(s.t);
         EXPECT_EQ(x.unos_u(s.t), s.unos);
     }
+    // An entry's own times tell whether a change of its line needs a new index.
+    EXPECT_TRUE(x.ima_vremena(4, {120, 400}));
+    EXPECT_FALSE(x.ima_vremena(4, {120, 401}));
+    EXPECT_FALSE(x.ima_vremena(8, {0, 0}));
     lista_linija srt;
     srt.dodaj("000001000-000002000-a");
     x.izgradi(srt, true);

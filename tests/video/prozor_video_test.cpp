@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QProcess>
@@ -298,24 +299,85 @@ TEST_F(Video, SamoZvukBrojiPo25)
     EXPECT_TRUE(poruke.empty());
 }
 
-// A file deleted while open: the window says so, the editor works on.
-TEST_F(Video, ObrisanFajlJavljaProzor)
+// A file deleted or cut while open: the window says so, the editor works on.
+TEST_F(Video, ObrisanIliSkracenFajlJavljaProzor)
 {
-    const std::string ime = put("kopija.mp4");
-    ASSERT_TRUE(QFile::copy(QFile::decodeName(QByteArray::fromStdString(snimak_za(snimak_23976))),
-                            QFile::decodeName(QByteArray::fromStdString(ime))));
+    struct slucaj {
+        const char* ime;
+        std::function<bool(const QString&)> kvar;
+        const char* poruka;
+    };
+    const slucaj slucajevi[] = {
+        {"obrisan.mp4", [](const QString& p) { return QFile::remove(p); },
+         "Video fajl je obrisan dok je bio otvoren: "},
+        {"skracen.mp4", [](const QString& p) { return QFile::resize(p, QFileInfo(p).size() / 2); },
+         "Video fajl je skracen dok je bio otvoren: "},
+    };
     otvori(fajl("a.sub", tri_sub));
-    otvori_video(ime);
-    ASSERT_TRUE(cekaj([&] { return plejer().ucitan(); }));
-    ASSERT_TRUE(QFile::remove(QFile::decodeName(QByteArray::fromStdString(ime))));
-    ASSERT_TRUE(cekaj([&] { return !prozor()->poruka().isEmpty(); }));
-    EXPECT_EQ(prozor()->poruka(), QStringLiteral("Video fajl je obrisan dok je bio otvoren: kopija.mp4"));
-    // The editor goes on: an entry, a step, a store.
-    izaberi(2, false);
+    for (const slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.ime);
+        const QString ime = QString::fromStdString(put(s.ime));
+        ASSERT_TRUE(QFile::copy(QFile::decodeName(QByteArray::fromStdString(snimak_za(snimak_23976))), ime));
+        otvori_video(QFile::encodeName(ime).toStdString());
+        ASSERT_TRUE(cekaj([&] { return plejer().ucitan(); }));
+        ASSERT_TRUE(s.kvar(ime));
+        ASSERT_TRUE(cekaj([&] { return !prozor()->poruka().isEmpty(); }));
+        EXPECT_EQ(prozor()->poruka(), QString::fromLatin1(s.poruka) + QString::fromLatin1(s.ime));
+        // The editor goes on, the window too: an entry, a step.
+        izaberi(2, false);
+        e->findChild<QAction*>(QStringLiteral("frejm_napred1"))->trigger();
+        QTest::qWait(50);
+        EXPECT_EQ(e->poz_listasub->tekst(), "2");
+    }
     e->zatvori_video1->trigger();
     EXPECT_EQ(prozor(), nullptr);
     izaberi(3, false);
     EXPECT_EQ(e->poz_listasub->tekst(), "3");
+    // Each failure was also shown in the failure display.
+    ASSERT_EQ(poruke.size(), 2u);
+    EXPECT_EQ(poruke[1].tekst, "Video fajl je skracen dok je bio otvoren: skracen.mp4.");
+}
+
+// During playback the text over the picture is at every frame the entry's
+// that holds it, and "Pusti unos" stops at the entry's end; an entry put in
+// or taken out makes its neighbour current, and the picture follows.
+TEST_F(Video, NatpisPratiReprodukcijuIUnose)
+{
+    std::string dok;
+    for (int i = 0; i < 30; ++i)
+        dok += "{" + std::to_string(10 * i) + "}{" + std::to_string(10 * i + 7) + "}U" + std::to_string(i + 1) + "\r\n";
+    otvori(fajl("a.sub", dok));
+    otvori_snimak(snimak_23976);
+    int provereno = 0;
+    QObject::connect(&plejer(), &plejer_videa::pozicija_promenjena, prozor(), [&](std::int64_t f) {
+        const std::int32_t ocekivan = f < 300 && f % 10 < 7 ? static_cast<std::int32_t>(f / 10 + 1) : 0;
+        EXPECT_EQ(e->video()->unos_na_slici(), ocekivan) << f;
+        EXPECT_EQ(prozor()->slika().natpis(),
+                  ocekivan ? QStringList{QStringLiteral("U%1").arg(ocekivan)} : QStringList{});
+        ++provereno;
+    });
+    izaberi(3, false);  // frames 20..27
+    ASSERT_EQ(prikazan(20), 20);
+    e->findChild<QAction*>(QStringLiteral("pusti_unos1"))->trigger();
+    ASSERT_TRUE(cekaj([&] { return !plejer().pauziran(); }));
+    ASSERT_TRUE(cekaj([&] { return plejer().pauziran(); }, 5000));
+    EXPECT_GE(plejer().frejm(), 27);
+    EXPECT_LE(plejer().frejm(), 30);
+    EXPECT_GE(provereno, 4);
+
+    // Deleting entry 3 makes a neighbour current, and the picture shows its
+    // start at once.
+    izaberi(1, false);
+    ASSERT_EQ(prikazan(0), 0);
+    izaberi(3, false);
+    ASSERT_EQ(prikazan(20), 20);
+    e->izbrisisubClick();
+    const int p = std::stoi(e->poz_listasub->tekst());
+    ASSERT_TRUE(p == 2 || p == 3) << p;
+    const std::int64_t pocetak = vremena_unosa(linija(p), false).pocetak;
+    EXPECT_EQ(pocetak, p == 2 ? 10 : 30);
+    EXPECT_EQ(prikazan(pocetak), pocetak);
+    EXPECT_EQ(prozor()->slika().natpis(), QStringList{QString::fromStdString(linija(p).substr(linija(p).find('U')))});
 }
 
 }  // namespace
