@@ -148,12 +148,15 @@ int meri_dokument(const QString& video, const QString& folder)
         pl.korak(1);
         cekaj([&] { return pl.na_mestu_je(); }, 5000);
     }
+    // Three seconds of playback.
+    const int posle_koraka = frejmova;
     pl.pusti_raspon(pl.vreme_us(), pl.vreme_us() + 3000000);
     cekaj([&] { return !pl.pauziran(); }, 5000);
     cekaj([&] { return pl.pauziran(); }, 10000);
+    const int pusteno = frejmova - posle_koraka;
     std::printf("document              1000000 entries, opened in %.2f s\n", otvaranje);
-    std::printf("entry over picture    %d of %d frames right (steps and 3 s of playback)\n", frejmova - pogresnih,
-                frejmova);
+    std::printf("entry over picture    %d of %d frames right (60 steps, then 3 s of playback: %d frames)\n",
+                frejmova - pogresnih, frejmova, pusteno);
     postavi_presretac_poruka(nullptr);
     delete form_obavestenje;
     delete opcije;

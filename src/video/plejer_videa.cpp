@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -143,6 +144,7 @@ bool plejer_videa::otvori(const QString& put)
     kraj_raspona_us_ = -1;
     cekanje_ = cekanje::nista;
     cilj_ = -1;
+    odlozen_ = -1;
     broj_frejmova_ = {25, 1};
     nadzor_.reset();
     const QFileInfo fi(put);
@@ -246,6 +248,13 @@ void plejer_videa::idi_na_frejm(std::int64_t k)
     if (!ucitan_)
         return;
     k = std::clamp<std::int64_t>(k, 0, poslednji_frejm());
+    // One seek at a time: mpv folds a seek into one still decoding, and a
+    // target just before the running one then lands a frame late. The
+    // latest target waits for the running seek.
+    if (cekanje_ != cekanje::nista && !pusteno_) {
+        odlozen_ = k;
+        return;
+    }
     if (!ima_sliku()) {
         // Sound alone: the frame's own start, where the position lands.
         const std::int64_t us = pocetak_frejma_us(k, broj_frejmova_);
@@ -276,7 +285,8 @@ void plejer_videa::korak(int smer)
     // While a step or seek is on its way the next step counts from where
     // it goes, so that quick steps add up exactly.
     if (cekanje_ != cekanje::nista || !ima_sliku()) {
-        idi_na_frejm((cekanje_ != cekanje::nista ? cilj_ : frejm()) + (smer > 0 ? 1 : -1));
+        const std::int64_t od = odlozen_ >= 0 ? odlozen_ : cekanje_ != cekanje::nista ? cilj_ : frejm();
+        idi_na_frejm(od + (smer > 0 ? 1 : -1));
         return;
     }
     const std::int64_t cilj = std::clamp<std::int64_t>(frejm() + (smer > 0 ? 1 : -1), 0, poslednji_frejm());
@@ -332,6 +342,19 @@ void plejer_videa::na_mestu()
     const std::int64_t f = frejm();
     poslednji_frejm_ = f;
     emit pozicija_promenjena(f);
+    if (odlozen_ >= 0) {
+        const std::int64_t k = std::exchange(odlozen_, -1);
+        if (k != f) {
+            idi_na_frejm(k);
+            return;
+        }
+    }
+    if (std::exchange(pusti_posle_, false)) {
+        zvuk(true);
+        pusteno_ = true;
+        postavi_svojstvo("untimed", "no");
+        postavi_svojstvo("pause", "no");
+    }
 }
 
 void plejer_videa::skok(std::int64_t us)
@@ -359,6 +382,7 @@ void plejer_videa::pusti_pauziraj()
     if (pauziran_) {
         zvuk(true);
         pusteno_ = true;
+        postavi_svojstvo("untimed", "no");
         postavi_svojstvo("pause", "no");
     } else {
         pauziraj();
@@ -369,6 +393,7 @@ void plejer_videa::pauziraj()
 {
     kraj_raspona_us_ = -1;
     pusteno_ = false;
+    pusti_posle_ = false;
     postavi_svojstvo("pause", "yes");
     zvuk(false);
 }
@@ -377,10 +402,11 @@ void plejer_videa::pusti_raspon(std::int64_t od_us, std::int64_t do_us)
 {
     if (!ucitan_ || do_us <= od_us)
         return;
+    // The start is sought while the sound is off; playing begins once it
+    // is shown (a seek together with the sound's return lands elsewhere).
+    pauziraj();
     idi_na_us(od_us);
-    zvuk(true);
-    pusteno_ = true;
-    postavi_svojstvo("pause", "no");
+    pusti_posle_ = true;
     kraj_raspona_us_ = do_us;
 }
 
@@ -516,7 +542,8 @@ void plejer_videa::obradi_dogadjaje()
             // shown: it counts once the seek or step is done.
             if ((d->reply_userdata == s_vreme || d->reply_userdata == s_pauza) && cekanje_ != cekanje::nista) {
                 proveri_mesto();
-            } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista) {
+            } else if ((d->reply_userdata == s_vreme || d->reply_userdata == s_fps) && cekanje_ == cekanje::nista &&
+                       ucitan_) {
                 const std::int64_t f = frejm();
                 if (f != poslednji_frejm_) {
                     poslednji_frejm_ = f;

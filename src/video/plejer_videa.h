@@ -49,7 +49,7 @@ public:
     std::int64_t trajanje_us() const { return trajanje_us_; }
     bool pauziran() const { return pauziran_; }
     // No seek or step on its way: the frame is the one shown.
-    bool na_mestu_je() const { return cekanje_ == cekanje::nista; }
+    bool na_mestu_je() const { return cekanje_ == cekanje::nista && odlozen_ < 0; }
 
     // Shows exactly frame k (paused playback stays paused).
     void idi_na_frejm(std::int64_t k);
@@ -123,6 +123,7 @@ private:
     std::int64_t poslednji_frejm_ = -1;
     cekanje cekanje_ = cekanje::nista;
     std::int64_t cilj_ = -1;
+    std::int64_t odlozen_ = -1;  // the next seek's frame, -1 for none
     std::uint64_t poslato_ = 0;
     std::uint64_t cekani_ = 0;
     bool odgovoreno_ = false;
@@ -130,7 +131,9 @@ private:
     bool novi_frejm_ = false;
     bool bez_cekanja_ = false;
     bool zvuk_ = true;
-    bool pusteno_ = false;  // asked to play (a step plays one frame by itself)
+    bool pusteno_ = false;
+    bool pusti_posle_ =
+        false;  // a range plays once its start is shown  // asked to play (a step plays one frame by itself)
     std::int64_t trazeno_us_ = -1;
     QTimer* rezerva_ = nullptr;
 };
