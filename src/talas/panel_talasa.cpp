@@ -65,8 +65,11 @@ void panel_talasa::otvori(const std::string& put, int tok)
             QCoreApplication::instance(),
             [z = std::move(z), pokolenje, ziv, ja] {
                 const auto p = ziv.lock();
-                if (ja && p && *p == pokolenje)
+                if (ja && p && *p == pokolenje) {
                     ja->tokovi_ = z.tokovi;
+                    ja->ima_sliku_ = z.ima_sliku || !z.greska.empty();
+                    emit ja->tokovi_procitani();
+                }
             },
             Qt::QueuedConnection);
     }).detach();

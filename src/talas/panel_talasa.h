@@ -33,6 +33,8 @@ public:
     // The file's audio streams, as the context menu lists them (read once
     // per file, off the window's thread).
     const std::vector<zvucni_tok>& tokovi() const { return tokovi_; }
+    // The file has a picture, as its streams say (known with tokovi).
+    bool ima_sliku() const { return ima_sliku_; }
 
     // The cache's folder; empty for none (the user's cache folder unless set).
     static void postavi_folder_kesa(const std::string& folder);
@@ -40,6 +42,8 @@ public:
 signals:
     // A click asks the player to go there.
     void trazi(double ms);
+    // The file's streams are read (tokovi, ima_sliku).
+    void tokovi_procitani();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -50,5 +54,6 @@ private:
     std::string put_;
     int tok_ = -1;
     std::vector<zvucni_tok> tokovi_;
+    bool ima_sliku_ = true;
     std::shared_ptr<int> pokolenje_ = std::make_shared<int>(0);
 };

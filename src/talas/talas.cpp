@@ -342,6 +342,8 @@ zvuk_fajla zvucni_tokovi(const std::string& put)
     for (unsigned i = 0; i < f->nb_streams; ++i) {
         const AVStream* s = f->streams[i];
         const AVCodecParameters* p = s->codecpar;
+        if (p->codec_type == AVMEDIA_TYPE_VIDEO && !(s->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            z.ima_sliku = true;
         if (p->codec_type != AVMEDIA_TYPE_AUDIO)
             continue;
         std::string opis = std::to_string(i) + ": " + avcodec_get_name(p->codec_id) + ", " +

@@ -51,6 +51,7 @@ struct zvucni_tok {
 // The file's audio streams; `greska` is set when the file cannot be read.
 struct zvuk_fajla {
     std::vector<zvucni_tok> tokovi;
+    bool ima_sliku = false;  // a video stream (not a cover picture)
     std::string greska;
 };
 zvuk_fajla zvucni_tokovi(const std::string& put);

@@ -25,14 +25,22 @@ talas_videa::talas_videa(prozor_videa* p) : QObject(p), prozor_(p), panel_(new p
     connect(pl, &plejer_videa::ucitan_fajl, this, [this, pl] {
         const Tbroj_frejmova b = pl->broj_frejmova();
         panel_->dokument().postavi_frejmove(static_cast<double>(b.brojilac) / static_cast<double>(b.imenilac));
-        // Sound alone: the waveform takes most of the window, the black
-        // picture above it keeps the entry's text.
-        QSplitter* r = prozor_->razdelnik();
-        const int h = std::max(1, r->height());
-        const int donji = pl->ima_sliku() ? std::min(panel_->sizeHint().height() + 40, h / 3) : h * 3 / 4;
-        r->setSizes({h - donji, donji});
+        rasporedi(pl->ima_sliku());
         prati_plejer();
     });
+    // The file's own streams decide too, so that sound alone gets its
+    // layout even where the player cannot play it.
+    connect(panel_, &panel_talasa::tokovi_procitani, this, [this] { rasporedi(panel_->ima_sliku()); });
+}
+
+void talas_videa::rasporedi(bool ima_sliku)
+{
+    // Sound alone: the waveform takes most of the window, the black picture
+    // above it keeps the entry's text.
+    QSplitter* r = prozor_->razdelnik();
+    const int h = std::max(1, r->height());
+    const int donji = ima_sliku ? std::min(panel_->sizeHint().height() + 40, h / 3) : h * 3 / 4;
+    r->setSizes({h - donji, donji});
 }
 
 void talas_videa::otvori(const std::string& ime)

@@ -23,6 +23,7 @@ public:
 
 private:
     void prati_plejer();
+    void rasporedi(bool ima_sliku);
     prozor_videa* prozor_;
     panel_talasa* panel_;
 };

@@ -174,6 +174,8 @@ TEST_F(Talas, DrugiZvucniTokPoIndeksu)
     ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=d=5:s=64x48:r=25", "-i", a, "-i", b, "-map", "0", "-map", "1",
                         "-map", "2", "-c:v", "mpeg4", "-c:a", "flac", v}));
     const zvuk_fajla z = zvucni_tokovi(v);
+    EXPECT_TRUE(z.ima_sliku);
+    EXPECT_FALSE(zvucni_tokovi(a).ima_sliku);
     ASSERT_EQ(z.tokovi.size(), 2u);
     EXPECT_EQ(z.tokovi[0].indeks, 1);
     EXPECT_EQ(z.tokovi[1].indeks, 2);
