@@ -601,8 +601,8 @@ void gradnja_talasa::radi(int r, citac_talasa* otvoren)
         komad_od += k;
         deo.tekuci.store(komad_od, std::memory_order_relaxed);
         uradjeno.store(uradjeno_pre + komad_od - od_ms, std::memory_order_relaxed);
-        if (pri_napretku)
-            pri_napretku();
+        if (opcije_.pri_napretku)
+            opcije_.pri_napretku();
     };
 
     const int sr0 = c.kodek->sample_rate > 0 ? c.kodek->sample_rate : 48000;

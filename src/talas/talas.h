@@ -61,6 +61,9 @@ struct opcije_talasa {
     int niti = 0;                          // workers; 0 for min(4, cores)
     std::string folder_kesa;               // empty: no cache
     long long granica_kesa = 512LL << 20;  // the cache's files up to this many bytes
+    // Called from a worker after each piece it adds (tests use it to act
+    // in the middle of a build).
+    std::function<void()> pri_napretku;
 };
 
 // A build, started by the constructor on a thread of its own. The window
@@ -100,10 +103,6 @@ public:
     }
     // After the build: the waveform, moved out.
     talas uzmi();
-
-    // Called from a worker after each piece it adds (tests use it to act
-    // in the middle of a build). Set it before the build reaches a piece.
-    std::function<void()> pri_napretku;
 
 private:
     void vodi();

@@ -135,13 +135,12 @@ TEST_F(Talas, SporRadnikPrepustaOstatakIstiTalas)
     const talas t1 = izgradi(put, jedna);
     opcije_talasa cetiri;
     cetiri.niti = 4;
-    gradnja_talasa g(put, cetiri);
     // The first worker to report is slowed to a crawl: the others finish
     // their parts and take over the rest of its.
     std::mutex m;
     std::optional<std::thread::id> spor;
     int komada_sporog = 0;
-    g.pri_napretku = [&] {
+    cetiri.pri_napretku = [&] {
         bool ja;
         {
             std::lock_guard<std::mutex> z(m);
@@ -153,6 +152,7 @@ TEST_F(Talas, SporRadnikPrepustaOstatakIstiTalas)
         if (ja)
             std::this_thread::sleep_for(std::chrono::milliseconds(40));
     };
+    gradnja_talasa g(put, cetiri);
     g.cekaj();
     EXPECT_EQ(g.stanje_gradnje(), gradnja_talasa::stanje::gotova);
     // A part is 40 s, ten pieces of 4 s: the slow one did fewer.
@@ -375,14 +375,14 @@ TEST_F(Talas, FajlKojiSeSmanjiZavrsavaGradnjuPorukom)
     opcije_talasa o;
     o.niti = 1;
     o.folder_kesa = folder.fajl("kes");
-    gradnja_talasa g(put, o);
     // The first piece in: the file is cut to a quarter while it is read.
     std::atomic<bool> skracen{false};
-    g.pri_napretku = [&] {
+    o.pri_napretku = [&] {
         if (!skracen.exchange(true)) {
             EXPECT_EQ(::truncate(put.c_str(), pre / 4), 0);
         }
     };
+    gradnja_talasa g(put, o);
     g.cekaj();
     EXPECT_TRUE(skracen);
     EXPECT_EQ(g.stanje_gradnje(), gradnja_talasa::stanje::greska);
