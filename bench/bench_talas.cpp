@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // velmora_bench --waveform FILE [--threads N] [--dump OUT.csv]: the build
 // of the audio's waveform against a single-thread plain decode of the same
-// stream, its memory, and a reopen from the cache.
+// stream (the better of two runs each, taken in turn), its memory, and a
+// reopen from the cache.
 // velmora_bench --waveform-track OUT [SECONDS]: makes a test track with
 // ffmpeg (AAC stereo, 48 kHz, two hours unless told), pink noise under a
 // tone that changes every few seconds.
@@ -106,46 +107,52 @@ int bench_talas(int argc, char** argv)
     o.niti = niti;
     o.folder_kesa = kes;
 
-    // The plain decode runs before the build and after it, and the faster
-    // of the two counts: the first also brings the file into the page
-    // cache, so the build never pays for the disk alone.
-    double c0 = procesor();
-    double t0 = sada();
-    const double sekundi = samo_dekodiraj(fajl, o.tok);
-    double dekodiranje = sada() - t0;
-    double cpu_dekodiranja = procesor() - c0;
-    if (sekundi < 0) {
-        std::fprintf(stderr, "Fajl nema zvucni zapis: %s\n", fajl.c_str());
-        return 1;
+    // Decode, build, decode, build: the better of the two runs of each
+    // counts, so that neither side gains from a quiet moment of a shared
+    // machine. The first decode also brings the file into the page cache.
+    // The first build has no cache; the second writes it (after its time is
+    // taken), and the reopen then reads it.
+    opcije_talasa bez_kesa = o;
+    bez_kesa.folder_kesa.clear();
+    double dekodiranje = 1e300, cpu_dekodiranja = 1e300, gradnja = 1e300, cpu_gradnje = 1e300, sa_kesom = 0;
+    double sekundi = -1;
+    long long vrh = 0;
+    int upotrebljeno = 0;
+    bool cist = true;
+    talas t;
+    for (int krug = 0; krug < 2; ++krug) {
+        double c0 = procesor();
+        double t0 = sada();
+        sekundi = samo_dekodiraj(fajl, o.tok);
+        dekodiranje = std::min(dekodiranje, sada() - t0);
+        cpu_dekodiranja = std::min(cpu_dekodiranja, procesor() - c0);
+        if (sekundi < 0) {
+            std::fprintf(stderr, "Fajl nema zvucni zapis: %s\n", fajl.c_str());
+            return 1;
+        }
+
+        resetuj_vrh();
+        const long long pre = trenutna_memorija();
+        c0 = procesor();
+        t0 = sada();
+        gradnja_talasa g(fajl, krug == 0 ? bez_kesa : o);
+        while (!g.gotova())
+            ::usleep(1000);
+        gradnja = std::min(gradnja, sada() - t0);
+        cpu_gradnje = std::min(cpu_gradnje, procesor() - c0);
+        g.cekaj();
+        sa_kesom = sada() - t0;
+        if (krug == 1 && !g.poruka().empty())
+            std::fprintf(stderr, "%s\n", g.poruka().c_str());
+        cist = g.stanje_gradnje() == gradnja_talasa::stanje::gotova;
+        upotrebljeno = g.niti();
+        t = g.uzmi();
+        if (!cist && t.trajanje_ms() == 0)
+            return 1;
+        vrh = std::max(vrh, vrh_memorije() - pre);
     }
 
-    resetuj_vrh();
-    const long long pre = trenutna_memorija();
-    c0 = procesor();
-    t0 = sada();
-    gradnja_talasa g(fajl, o);
-    while (!g.gotova())
-        ::usleep(1000);
-    const double gradnja = sada() - t0;
-    const double cpu_gradnje = procesor() - c0;
-    g.cekaj();
-    const double sa_kesom = sada() - t0;
-    if (!g.poruka().empty())
-        std::fprintf(stderr, "%s\n", g.poruka().c_str());
-    const bool cist = g.stanje_gradnje() == gradnja_talasa::stanje::gotova;
-    const int upotrebljeno = g.niti();
-    talas t = g.uzmi();
-    if (!cist && t.trajanje_ms() == 0)
-        return 1;
-    const long long vrh = vrh_memorije() - pre;
-
-    c0 = procesor();
-    t0 = sada();
-    samo_dekodiraj(fajl, o.tok);
-    dekodiranje = std::min(dekodiranje, sada() - t0);
-    cpu_dekodiranja = std::min(cpu_dekodiranja, procesor() - c0);
-
-    t0 = sada();
+    const double t0 = sada();
     gradnja_talasa ponovo(fajl, o);
     ponovo.cekaj();
     const double iz_kesa = sada() - t0;
@@ -159,7 +166,7 @@ int bench_talas(int argc, char** argv)
     std::printf("plain decode %.3f s\n", dekodiranje);
     std::printf("ratio build/plain decode %.3f\n", gradnja / dekodiranje);
     std::printf("cached reopen %.3f s%s\n", iz_kesa, pogodak ? "" : " (NOT FROM THE CACHE)");
-    std::printf("(build with its cache write %.3f s, peak memory of the build %.1f MB,\n"
+    std::printf("(the second build with its cache write %.3f s, peak memory of a build %.1f MB,\n"
                 " CPU time: build %.3f s, plain decode %.3f s)\n",
                 sa_kesom, static_cast<double>(vrh) / 1e6, cpu_gradnje, cpu_dekodiranja);
 
