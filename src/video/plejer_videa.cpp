@@ -69,7 +69,7 @@ plejer_videa::plejer_videa(QObject* roditelj) : QObject(roditelj)
     std::setlocale(LC_NUMERIC, "C");
     rezerva_ = new QTimer(this);
     rezerva_->setSingleShot(true);
-    rezerva_->setInterval(1000);
+    rezerva_->setInterval(2000);
     connect(rezerva_, &QTimer::timeout, this, [this] {
         if (cekanje_ != cekanje::nista)
             na_mestu();
@@ -234,6 +234,7 @@ void plejer_videa::komanda_pozicije(std::initializer_list<const char*> delovi, c
     novi_frejm_ = false;
     cekanje_ = vrsta;
     cilj_ = cilj;
+    rezerva_->start();
     trazeno_us_ = -1;
     mpv_command_async(mpv_, cekani_, v.data());
 }
@@ -293,22 +294,24 @@ void plejer_videa::korak(int smer)
     if (cilj == frejm())
         return;
     // Back is a seek to the frame: mpv's own step back is a seek as well.
+    if (smer < 0) {
+        idi_na_frejm(cilj);
+        return;
+    }
     // mpv steps by playing one frame, and would wait out its time as in
     // playback; without the wait the step is there as soon as it decodes.
-    if (smer > 0) {
-        postavi_svojstvo("untimed", "yes");
-        bez_cekanja_ = true;
-        komanda_pozicije({"frame-step"}, cekanje::korak, cilj);
-    } else
-        idi_na_frejm(cilj);
+    postavi_svojstvo("untimed", "yes");
+    bez_cekanja_ = true;
+    postavi_svojstvo("pause", "yes");
+    komanda_pozicije({"frame-step"}, cekanje::korak, cilj);
 }
 
 // Done when mpv has answered the latest request and shows its frame: after
 // a seek's playback restart, the position is a frame's own time (while a
 // seek runs mpv gives its target time), and it is the frame asked for; an
 // earlier request's restart may come after a later request was sent. A
-// target never reached (a file with gaps) counts as done a second after
-// the last sign of life.
+// request not done within two seconds (a file with gaps, a step mpv did
+// not take) counts as done where the player stands.
 void plejer_videa::proveri_mesto()
 {
     if (cekanje_ == cekanje::nista || !odgovoreno_)
@@ -326,8 +329,6 @@ void plejer_videa::proveri_mesto()
         return;
     if (frejm() == cilj_ && vreme_us_ != trazeno_us_)
         na_mestu();
-    else
-        rezerva_->start();
 }
 
 void plejer_videa::na_mestu()
@@ -379,7 +380,9 @@ void plejer_videa::pusti_pauziraj()
     if (!ucitan_)
         return;
     kraj_raspona_us_ = -1;
-    if (pauziran_) {
+    // What was asked for last counts: the pause a step ends with may not
+    // have come back yet.
+    if (!pusteno_) {
         zvuk(true);
         pusteno_ = true;
         postavi_svojstvo("untimed", "no");
