@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -121,9 +122,11 @@ int bench_talas(int argc, char** argv)
     bool cist = true;
     talas t;
     for (int krug = 0; krug < 2; ++krug) {
+        // On a thread of its own, as the build's workers are: the main
+        // thread's allocator behaves otherwise and would skew the figure.
         double c0 = procesor();
         double t0 = sada();
-        sekundi = samo_dekodiraj(fajl, o.tok);
+        std::thread([&] { sekundi = samo_dekodiraj(fajl, o.tok); }).join();
         dekodiranje = std::min(dekodiranje, sada() - t0);
         cpu_dekodiranja = std::min(cpu_dekodiranja, procesor() - c0);
         if (sekundi < 0) {
