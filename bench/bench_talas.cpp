@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <dirent.h>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -104,6 +105,20 @@ int bench_talas(int argc, char** argv)
         return 1;
     }
     const std::string kes = sablon;
+    // The folder goes on every way out, with the file a build left in it.
+    struct pocisti {
+        std::string folder;
+        ~pocisti()
+        {
+            if (DIR* d = ::opendir(folder.c_str())) {
+                while (const dirent* e = ::readdir(d))
+                    if (e->d_name[0] != '.')
+                        ::unlink((folder + "/" + e->d_name).c_str());
+                ::closedir(d);
+            }
+            ::rmdir(folder.c_str());
+        }
+    } pocisti_kes{kes};
     opcije_talasa o;
     o.niti = niti;
     o.folder_kesa = kes;
@@ -130,7 +145,9 @@ int bench_talas(int argc, char** argv)
         dekodiranje = std::min(dekodiranje, sada() - t0);
         cpu_dekodiranja = std::min(cpu_dekodiranja, procesor() - c0);
         if (sekundi < 0) {
-            std::fprintf(stderr, "Fajl nema zvucni zapis: %s\n", fajl.c_str());
+            const zvuk_fajla z = zvucni_tokovi(fajl);
+            std::fprintf(stderr, "%s\n",
+                         !z.greska.empty() ? z.greska.c_str() : ("Fajl nema zvucni zapis: " + fajl).c_str());
             return 1;
         }
 
@@ -177,7 +194,5 @@ int bench_talas(int argc, char** argv)
     int rez = pogodak || !cist ? 0 : 1;
     if (!izvoz.empty())
         rez |= izvezi(t, izvoz);
-    ::unlink(fajl_kesa(kes, kljuc_fajla(fajl, o.tok)).c_str());
-    ::rmdir(kes.c_str());
     return rez;
 }
