@@ -10,6 +10,8 @@
 //                                            (see bench_provera)
 //   velmora_bench --video [CLIP]             seeks and steps in the video window,
 //                                            read back (see bench_video)
+//   velmora_bench --waveform FILE [--threads N] [--dump OUT.csv]
+//                                            the audio's waveform (bench_talas)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -42,6 +44,7 @@ int bench_prozor(int argc, char** argv, const std::string& fajl);
 int bench_provera(int argc, char** argv, const std::string& fajl);
 int bench_oporavak(const std::string& fajl);
 int bench_video(int argc, char** argv, const std::string& fajl);
+int bench_talas(int argc, char** argv);
 
 namespace {
 
@@ -265,8 +268,8 @@ int main(int argc, char** argv)
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
                                  "  velmora_bench --recovery FAJL\n"
-
-                                 "  velmora_bench --video [SNIMAK]\n";
+                                 "  velmora_bench --video [SNIMAK]\n"
+                                 "  velmora_bench --waveform FAJL [--threads N] [--dump IZLAZ.csv]\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -276,6 +279,8 @@ int main(int argc, char** argv)
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
         if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--video")
             return bench_video(argc, argv, argc == 3 ? argv[2] : "");
+        if (argc >= 2 && std::string(argv[1]).rfind("--waveform", 0) == 0)
+            return bench_talas(argc, argv);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
         if (argc == 3 && std::string(argv[1]) == "--provera")

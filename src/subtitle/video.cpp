@@ -12,6 +12,8 @@
 #include "subtitle/dijalozi_vremena.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/subtitle.h"
+#include "talas/panel_talasa.h"
+#include "talas/talas_videa.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
 #include "video/plejer_videa.h"
@@ -101,6 +103,7 @@ void veza_videa::otvori(const std::string& ime)
     if (!prozor_) {
         prozor_ = std::make_unique<prozor_videa>();
         prozor_videa* p = prozor_.get();
+        talas_ = new talas_videa(p);
         // The menu's keys work in the video window too.
         for (QAction* a : e_->Video1->actions())
             p->addAction(a);
@@ -131,6 +134,7 @@ void veza_videa::otvori(const std::string& ime)
     prozor_->raise();
     praceni_unos_ = -1;
     prozor_->otvori(QFile::decodeName(QByteArray::fromStdString(ime)));
+    talas_->otvori(ime);
 }
 
 void veza_videa::zatvori()
@@ -139,6 +143,9 @@ void veza_videa::zatvori()
         return;
     // Taken down later: this may run from the window's own signal.
     postavi_broj_frejmova_videa(std::nullopt);
+    // The waveform's build stops now, not when the window goes.
+    talas_->panel()->zatvori();
+    talas_ = nullptr;
     prozor_videa* p = prozor_.release();
     p->hide();
     p->deleteLater();

@@ -18,6 +18,7 @@
 
 class Teditor;
 class prozor_videa;
+class talas_videa;
 
 class veza_videa {
 public:
@@ -56,6 +57,7 @@ private:
 
     Teditor* e_;
     std::unique_ptr<prozor_videa> prozor_;
+    talas_videa* talas_ = nullptr;       // the waveform under the picture, the window's child
     std::unique_ptr<QObject> kontekst_;  // queued calls die with it
     pratilac pozicije_;
     pratilac linije_;
