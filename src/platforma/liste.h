@@ -191,6 +191,9 @@ public:
     void zavrsi_punjenje();
 
     std::size_t zauzeto() const { return s_.zauzeto(); }
+    // The lines themselves, for a pass over all of them that needs no
+    // check per line (a writer).
+    const skladiste_linija& skladiste() const { return s_; }
     // Room for that many more lines and bytes, so that a big fill grows
     // nothing and keeps room before its first line as a loaded list does;
     // untouched room costs no resident memory.
