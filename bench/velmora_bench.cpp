@@ -12,6 +12,7 @@
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 #include "platforma/kodne_strane.h"
+#include "platforma/citanje.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -118,6 +119,22 @@ int generisi(const std::string& ime_vrste, long long n, const std::string& izlaz
     return 0;
 }
 
+// A file written as any program would, for a save to replace.
+void zapisi_bajtove_obicno(const std::string& ime, std::string_view b)
+{
+    int fd = ::open(ime.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    for (std::size_t upisano = 0; upisano < b.size();) {
+        const ssize_t n = ::write(fd, b.data() + upisano, b.size() - upisano);
+        if (n <= 0)
+            break;
+        upisano += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // The bare baseline: read the bytes and count the lines; write the same
 // bytes as durably as the writer does. A reference any program could
 // write: read(2) into an ordinary heap buffer, none of the program's code.
@@ -176,14 +193,13 @@ int meri(const std::string& ulaz, std::string izlaz)
         std::fprintf(stderr, "fajl mora imati ekstenziju .srt ili .sub: %s\n", ulaz.c_str());
         return 2;
     }
+    // What the program does not open (a pipe, a device, a folder) is
+    // refused here with its message, before any baseline: a plain open of a
+    // pipe would wait for a writer forever.
+    const long long bajtova = static_cast<long long>(ulazni_fajl(ulaz).velicina());
     bool privremen = izlaz.empty();
     if (privremen)
         izlaz = "/tmp/velmora_bench_" + std::to_string(::getpid()) + std::string(vrsta->ekstenzija);
-    long long bajtova = 0;
-    {
-        std::ifstream f(ulaz, std::ios::binary | std::ios::ate);
-        bajtova = static_cast<long long>(f.tellg());
-    }
     const double mb = static_cast<double>(bajtova) / 1e6;
 
     // The bench's own document; its progress goes nowhere, as a read's does
@@ -207,6 +223,14 @@ int meri(const std::string& ulaz, std::string izlaz)
     const double prepoznavanje = prepoznavanje_fajla + prepoznavanje_dokumenta;
     long long vrh_citanja = vrh_memorije() - pre;
     long long posle_citanja = trenutna_memorija() - pre;
+
+    // A save replaces the file it names, and so does the baseline: both
+    // find a file of the same size there first, whose pages the system
+    // drops when it goes.
+    const std::string kopija = procitaj_fajl(ulaz);
+    if (::access(izlaz.c_str(), F_OK) != 0)
+        zapisi_bajtove_obicno(izlaz, kopija);
+    zapisi_bajtove_obicno(izlaz + ".b", kopija);
 
     resetuj_vrh();
     t0 = sada();
