@@ -6,6 +6,9 @@
 //   velmora_bench FILE [--save OUT]          open and save it, with a baseline
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
+//   velmora_bench --first-open FILE [--no-huge-pages]
+//                                            the cold and the warm first open
+//                                            (see bench_prvo_otvaranje)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -35,6 +38,7 @@
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
+int bench_prvo_otvaranje(const std::string& fajl, bool bez_velikih_strana);
 
 namespace {
 
@@ -276,7 +280,8 @@ int meri(const std::string& ulaz, std::string izlaz)
 int main(int argc, char** argv)
 {
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
-                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n";
+                                 "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
+                                 "  velmora_bench --first-open FAJL [--no-huge-pages]\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -286,6 +291,9 @@ int main(int argc, char** argv)
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
+        if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--no-huge-pages")) &&
+            std::string(argv[1]) == "--first-open")
+            return bench_prvo_otvaranje(argv[2], argc == 4);
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")
