@@ -9,6 +9,8 @@
 //   velmora_bench --first-open FILE [--no-huge-pages]
 //                                            the cold and the warm first open
 //                                            (see bench_prvo_otvaranje)
+//   velmora_bench --search [ROWS]            type-to-search in a position list
+//                                            of 100,000,000 rows (bench_pretraga)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -39,6 +41,7 @@
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
 int bench_prvo_otvaranje(const std::string& fajl, bool bez_velikih_strana);
+int bench_pretraga(int argc, char** argv, long long n);
 
 namespace {
 
@@ -281,7 +284,8 @@ int main(int argc, char** argv)
 {
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
-                                 "  velmora_bench --first-open FAJL [--no-huge-pages]\n";
+                                 "  velmora_bench --first-open FAJL [--no-huge-pages]\n"
+                                 "  velmora_bench --search [BROJ_REDOVA]\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -291,6 +295,8 @@ int main(int argc, char** argv)
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
+        if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--search")
+            return bench_pretraga(argc, argv, argc == 3 ? std::atoll(argv[2]) : 100000000);
         if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--no-huge-pages")) &&
             std::string(argv[1]) == "--first-open")
             return bench_prvo_otvaranje(argv[2], argc == 4);
