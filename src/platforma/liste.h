@@ -184,6 +184,19 @@ public:
     // result) in one step, keeping the selection where the index still
     // exists. Refuses, before changing anything, a line over 4095 characters.
     void zameni_sve(skladiste_linija&& novo);
+    // Changes lines where they are, every length kept: `izmena(i, bajtovi)`
+    // writes over line i's bytes, for each line. One reset for a view, the
+    // selection kept, as zameni_sve does, without a second copy of the lines.
+    template <class F>
+    void izmeni_na_mestu(F&& izmena)
+    {
+        const int bio = izabran();
+        resetovanje([&] {
+            for (int i = 0; i < broj(); ++i)
+                izmena(i, s_.bajtovi_za_izmenu(static_cast<std::size_t>(i)));
+        });
+        izaberi(bio);
+    }
 
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
