@@ -11,11 +11,14 @@
 //                                            (see bench_prvo_otvaranje)
 //   velmora_bench --search [ROWS]            type-to-search in a position list
 //                                            of 100,000,000 rows (bench_pretraga)
+//   velmora_bench --provera FILE             the Provera window over it
+//                                            (see bench_provera)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 #include "platforma/kodne_strane.h"
 #include "platforma/citanje.h"
 #include "platforma/dokument.h"
@@ -42,6 +45,8 @@
 int bench_prozor(int argc, char** argv, const std::string& fajl);
 int bench_prvo_otvaranje(const std::string& fajl, bool bez_velikih_strana);
 int bench_pretraga(int argc, char** argv, long long n);
+int bench_provera(int argc, char** argv, const std::string& fajl);
+int bench_oporavak(const std::string& fajl);
 
 namespace {
 
@@ -282,10 +287,14 @@ int meri(const std::string& ulaz, std::string izlaz)
 
 int main(int argc, char** argv)
 {
+    // A save cut off while it wrote over a file is finished first.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_bench: %s\n", tekst_greske(p).c_str());
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
                                  "  velmora_bench --first-open FAJL [--no-huge-pages]\n"
-                                 "  velmora_bench --search [BROJ_REDOVA]\n";
+                                 "  velmora_bench --search [BROJ_REDOVA]\n"
+                                 "  velmora_bench --recovery FAJL\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -300,6 +309,10 @@ int main(int argc, char** argv)
         if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--no-huge-pages")) &&
             std::string(argv[1]) == "--first-open")
             return bench_prvo_otvaranje(argv[2], argc == 4);
+        if (argc == 3 && std::string(argv[1]) == "--provera")
+            return bench_provera(argc, argv, argv[2]);
+        if (argc == 3 && std::string(argv[1]) == "--recovery")
+            return bench_oporavak(argv[2]);
         if (argc == 2)
             return meri(argv[1], "");
         if (argc == 4 && std::string(argv[2]) == "--save")

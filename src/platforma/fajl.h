@@ -16,8 +16,9 @@ std::string procitaj_fajl(const std::string& ime);
 // the user had. The new file gets the old one's owner, group and permission
 // bits as far as the system allows; a link to a file is written through to
 // that file. Where the folder takes no new file but the old file itself is
-// writable, the old file is written over in place, and only after its whole
-// new size has been reserved.
+// writable, the old file is written over in place, through a journal in the
+// state folder (platforma/zurnal.h), and only after its whole new size has
+// been reserved.
 class izlazni_fajl {
 public:
     // "Cannot create file %s" when the file cannot be created, or when the
@@ -32,8 +33,8 @@ public:
     void pisi(std::string_view bajtovi);
     // Flushes and puts the file in place; "Stream write error" on failure,
     // and the old file, if there was one, is left as it was (written in
-    // place, only a disk that fails once the new size is reserved, or a
-    // kill, can leave it mixed).
+    // place, a disk that fails once the new size is reserved, or a kill,
+    // leaves it mixed until the next start finishes the journal).
     void zavrsi();
 
 private:

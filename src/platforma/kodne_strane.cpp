@@ -431,6 +431,29 @@ std::u16string dekodiraj(std::string_view bajtovi, kodna_strana ks)
     return r;
 }
 
+std::optional<char32_t> prvi_znak_van(std::u16string_view tekst, kodna_strana ks)
+{
+    const std::size_t n = tekst.size();
+    const obrnuta_tabela* t = ks == kodna_strana::utf8 ? nullptr : &obrnuta(ks);
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t u = tekst[i];
+        const bool visoki = u >= 0xD800 && u <= 0xDBFF;
+        const bool par = visoki && i + 1 < n && tekst[i + 1] >= 0xDC00 && tekst[i + 1] <= 0xDFFF;
+        if (par) {
+            const char32_t z = 0x10000 + ((char32_t(u) - 0xD800) << 10) + (tekst[i + 1] - 0xDC00);
+            if (t)
+                return z;
+            ++i;
+            continue;
+        }
+        if (u >= 0xD800 && u <= 0xDFFF)
+            return u;  // a lone surrogate is no character anywhere
+        if (t && u != 0 && (*t)[u] == 0)
+            return u;
+    }
+    return std::nullopt;
+}
+
 std::string kodiraj(std::u16string_view tekst, kodna_strana ks)
 {
     std::string r;
@@ -470,4 +493,24 @@ std::string kodiraj(std::u16string_view tekst, kodna_strana ks)
         }
     }
     return r;
+}
+
+std::size_t broj_znakova(std::string_view bajtovi, kodna_strana ks)
+{
+    if (ks != kodna_strana::utf8 ||
+        std::all_of(bajtovi.begin(), bajtovi.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bajtovi.size();
+    // A character above U+FFFF is two units, the second a low surrogate.
+    char16_t jedinice[4096];
+    std::u16string duze;
+    char16_t* izlaz = jedinice;
+    if (bajtovi.size() > std::size(jedinice)) {
+        duze.resize(bajtovi.size());
+        izlaz = duze.data();
+    }
+    const std::size_t n = dekodiraj(bajtovi, ks, izlaz);
+    std::size_t znakova = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        znakova += izlaz[i] < 0xDC00 || izlaz[i] > 0xDFFF;
+    return znakova;
 }

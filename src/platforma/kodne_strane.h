@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,3 +60,10 @@ std::u16string dekodiraj(std::string_view bajtovi, kodna_strana ks);
 
 // A character the code page cannot hold becomes one '?'.
 std::string kodiraj(std::u16string_view tekst, kodna_strana ks);
+// The characters of a text in a code page, one per character as the text
+// shows it: a byte in an 8-bit code page; in UTF-8 a sequence, and a byte
+// that starts no valid sequence on its own.
+std::size_t broj_znakova(std::string_view bajtovi, kodna_strana ks);
+// The first character of the text the code page cannot hold (a surrogate
+// pair read as one character, U+0000 counted as held), or none.
+std::optional<char32_t> prvi_znak_van(std::u16string_view tekst, kodna_strana ks);

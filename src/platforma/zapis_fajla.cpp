@@ -5,6 +5,7 @@
 #include "platforma/fajl.h"
 
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,6 @@
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -79,6 +79,13 @@ public:
     {
         std::lock_guard<std::mutex> z(m_);
         sacekaj_();
+        // A descriptor in the place of a standard stream (the program was
+        // started with it closed) goes at once: what is written to that
+        // stream meanwhile must not land in the replaced file.
+        if (fd <= STDERR_FILENO) {
+            ::close(fd);
+            return;
+        }
         try {
             t_ = std::thread([fd] { ::close(fd); });
         } catch (const std::system_error&) {
@@ -143,15 +150,19 @@ void ocisti_zaostale(int folder)
     ::closedir(d);
 }
 
-// The place for the new bytes of an in-place save, away from the target:
-// an unnamed file in the temporary folder, else memory.
-int otvori_prelivanje()
+// The journal names the file by a path that a later start, from any
+// folder, finds again.
+std::string apsolutna(const std::string& putanja)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    int fd = ::open(tmp && *tmp ? tmp : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd < 0)
-        fd = ::memfd_create("velmora", MFD_CLOEXEC);
-    return fd;
+    if (!putanja.empty() && putanja[0] == '/')
+        return putanja;
+    std::vector<char> b(4096);
+    while (!::getcwd(b.data(), b.size())) {
+        if (errno != ERANGE)
+            throw greska_fajla::pisanje();
+        b.resize(b.size() * 2);
+    }
+    return std::string(b.data()) + "/" + putanja;
 }
 
 bool pisi_sve(int fd, const char* b, std::size_t n)
@@ -193,9 +204,11 @@ struct izlazni_fajl::stanje {
     int folder = -1;
     int cilj = -1;  // the old file, open for writing; -1 when there is none
     struct stat staro {};
-    int pisac = -1;          // the new file, or for an in-place save the new bytes
-    std::string privremeno;  // the new file's name while it has one of its own
-    bool bez_imena = false;  // the new file has no name yet (O_TMPFILE)
+    int pisac = -1;                           // the new file; -1 for an in-place save
+    std::string apsolutna;                    // the file written, for a journal
+    std::unique_ptr<zurnal_pamcenja> zurnal;  // an in-place save's new bytes
+    std::string privremeno;                   // the new file's name while it has one of its own
+    bool bez_imena = false;                   // the new file has no name yet (O_TMPFILE)
     bool na_mestu = false;
     bool pokvaren = false;
     std::string bafer;
@@ -275,48 +288,13 @@ void izlazni_fajl::stanje::imenuj_novi()
     throw greska_fajla::pisanje();
 }
 
-// The new bytes, all in `pisac`, go over the old file. The whole new size
-// is reserved first: a full disk, a quota or a file size limit fails there,
-// and the old file is given back its size, every byte as it was. Only then
-// is the old content written over. A kill or an I/O error from then on can
-// still leave a mix of old and new bytes: there is no other place to write.
+// The new bytes, all in the file open at `pisac`, go over the old file
+// through a journal.
 void izlazni_fajl::stanje::prepisi_na_mestu()
 {
-    struct stat novo {
-    }, pre{};
-    if (::fstat(pisac, &novo) != 0 || ::fstat(cilj, &pre) != 0)
-        throw greska_fajla::pisanje();
-    const off_t n = novo.st_size;
-    // The range past the new size is cut off below, so reserving [0, n)
-    // covers every byte that will be written, also over holes of a sparse
-    // old file.
-    if (n > 0) {
-        if (int e = ::posix_fallocate(cilj, 0, n); e != 0) {
-            struct stat posle {};
-            if (::fstat(cilj, &posle) == 0 && posle.st_size != pre.st_size)
-                (void)::ftruncate(cilj, pre.st_size);
-            throw greska_fajla::pisanje();
-        }
-    }
-    std::vector<char> komad(1u << 20);
-    for (off_t mesto = 0; mesto < n;) {
-        ssize_t r = ::pread(pisac, komad.data(), komad.size(), mesto);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            throw greska_fajla::pisanje();
-        for (ssize_t upisano = 0; upisano < r;) {
-            ssize_t w = ::pwrite(cilj, komad.data() + upisano, static_cast<std::size_t>(r - upisano), mesto + upisano);
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                throw greska_fajla::pisanje();
-            upisano += w;
-        }
-        mesto += r;
-    }
-    if (::ftruncate(cilj, n) != 0 || ::fsync(cilj) != 0)
-        throw greska_fajla::pisanje();
+    zurnal_pamcenja z(apsolutna, cilj);
+    z.dodaj_iz(pisac);
+    z.prepisi();
 }
 
 izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>())
@@ -366,6 +344,7 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
                                : kosa == 0               ? std::string("/")
                                                          : putanja.substr(0, kosa);
     s.osnova = kosa == std::string::npos ? putanja : putanja.substr(kosa + 1);
+    s.apsolutna = apsolutna(putanja);
     if (s.osnova.empty() || s.osnova == "." || s.osnova == "..")
         throw greska_fajla::ne_kreira(ime);
     s.folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -378,11 +357,11 @@ izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>
     s.otvori_novi();
     if (s.pisac < 0) {
         // A folder that takes no new file, with a writable old file in it.
+        // The new bytes go straight into the journal; a state folder that
+        // cannot take them refuses the save before the file is touched.
         if (s.cilj < 0 || !(errno == EACCES || errno == EPERM || errno == EROFS))
             throw greska_fajla::ne_kreira(ime);
-        s.pisac = otvori_prelivanje();
-        if (s.pisac < 0)
-            throw greska_fajla::ne_kreira(ime);
+        s.zurnal = std::make_unique<zurnal_pamcenja>(s.apsolutna, s.cilj);
         s.na_mestu = true;
     } else if (s.cilj >= 0) {
         preuzmi_vlasnika(s.pisac, s.staro);
@@ -398,6 +377,16 @@ izlazni_fajl::~izlazni_fajl() = default;
 // seen here and not only after the file is in place.
 void izlazni_fajl::upisi(const char* bajtovi, std::size_t n)
 {
+    if (s_->zurnal) {
+        try {
+            s_->zurnal->dodaj(bajtovi, n);
+        } catch (const greska&) {
+            s_->pokvaren = true;
+            s_->zurnal.reset();
+            throw;
+        }
+        return;
+    }
     if (!pisi_sve(s_->pisac, bajtovi, n)) {
         s_->pokvaren = true;
         if (!s_->privremeno.empty())
@@ -436,7 +425,8 @@ void izlazni_fajl::zavrsi()
     s.pokvaren = true;  // until all is done
     isprazni_bafer();
     if (s.na_mestu) {
-        s.prepisi_na_mestu();
+        s.zurnal->prepisi();
+        s.zurnal.reset();
     } else {
         if (::fsync(s.pisac) != 0)
             throw greska_fajla::pisanje();

@@ -140,7 +140,7 @@ dijalog_pomaka::dijalog_pomaka(QWidget* vlasnik, bool srt, std::int32_t unosa, s
     connect(polje_pomaka, &QLineEdit::textEdited, this, [this] {
         try {
             const std::int64_t p = vrednost(polje_pomaka, true);
-            const std::int64_t najmanje = srt_ ? 0 : sub_najmanji_frejm;
+            const std::int64_t najmanje = srt_ ? 0 : sub_prvi_frejm;
             const std::int64_t najvise = srt_ ? srt_najkasnije_ms : sub_najveci_frejm;
             polje_pocetka->setText(q(vreme_u_tekst(srt_, std::clamp(pocetak_ + p, najmanje, najvise))));
         } catch (const greska&) {

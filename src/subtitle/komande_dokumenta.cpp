@@ -12,6 +12,7 @@
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/spisak.h"
 #include "subtitle/kontrole.h"
+#include "subtitle/podesavanja.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_opcije/un_opcije.h"
 
@@ -47,6 +48,15 @@ std::optional<std::string> prevucen_fajl(const QMimeData* podaci)
     if (!vrsta_fajla(ime))
         return std::nullopt;
     return ime;
+}
+
+// The name with the folder it was given in, so the document's file stays
+// known when the open dialog later moves the current folder.
+std::string sa_folderom(const std::string& ime)
+{
+    if (ime.empty() || ime.front() == '/')
+        return ime;
+    return tekuci_folder() + "/" + ime;
 }
 
 }  // namespace
@@ -184,26 +194,24 @@ void Teditor::otvori_fajl(const std::string& ime)
     obrisi_liste();
     obrisi_polja();
     ime_dokumenta_.clear();
-    // A name of neither kind opens nothing and keeps "Zapamti" as it was.
     const Tvrsta_dokumenta* vrsta = vrsta_fajla(ime);
     // The notice is drawn once, with the file's name.
     tekst_obavestenja(ime);
     try {
+        // A name of neither kind is a failed open like a missing file.
+        if (!vrsta)
+            throw greska_fajla("Datoteka " + ime +
+                               " nije ni .srt ni .sub: otvaraju se samo datoteke sa ekstenzijom .srt ili .sub");
         // The code page comes from the file's first bytes, chosen while
         // the notice is being mapped and before any line comes in, so the
         // line screen shows the lines in their code page as they do.
         kodna_strana prepoznata = kodna_strana::utf8;
-        pokreni_progres([&] {
-            if (vrsta)
-                prepoznata = prepoznaj_kodnu_stranu_fajla(ime);
-        });
-        if (vrsta) {
-            podesi_tip_fajla(vrsta);
-            pocni_kodnu_stranu(prepoznata);
-            vrsta->ucitaj(ime);
-            prikazi_ucitani_dokument(*vrsta);
-            ime_dokumenta_ = ime;
-        }
+        pokreni_progres([&] { prepoznata = prepoznaj_kodnu_stranu_fajla(ime); });
+        podesi_tip_fajla(vrsta);
+        pocni_kodnu_stranu(prepoznata);
+        vrsta->ucitaj(ime);
+        prikazi_ucitani_dokument(*vrsta);
+        ime_dokumenta_ = sa_folderom(ime);
     } catch (...) {
         // A failed open leaves no half-read document behind and the window
         // usable: the progress display goes away before the failure shows.
@@ -214,6 +222,7 @@ void Teditor::otvori_fajl(const std::string& ime)
         podesi_tip_fajla(nullptr);
         sakrij(grupa_editorsub);
         sakrij(grupa_editorsrt);
+        prikazi_memoriju(broj_redova());
         zavrsi_progres();
         javi(posle_novog_dokumenta);
         throw;
@@ -224,9 +233,13 @@ void Teditor::otvori_fajl(const std::string& ime)
 
 void Teditor::zapamti_fajlClick()
 {
-    dialog_zapamti.ime_fajla.clear();
-    dialog_zapamti.izvrsi(this);
-    if (dialog_zapamti.ime_fajla.empty())
+    // The document's own folder and name, however it was opened (the menu,
+    // the command line, a drop) or last saved; a new one starts in the
+    // current folder with no name.
+    dialog_zapamti.ime_fajla = ponudjeno_ime(ime_dokumenta_, vrsta_);
+    dialog_zapamti.pocetni_folder = folder_fajla(ime_dokumenta_);
+    // A cancel leaves the offered name in place: only a choice saves.
+    if (!dialog_zapamti.izvrsi(this) || dialog_zapamti.ime_fajla.empty())
         return;
     // The document's kind picks the writer; the name is checked before
     // anything changes.
@@ -254,20 +267,37 @@ void Teditor::zapamti_fajlClick()
         if (bio_u)
             daj_fokus(bio_u);
     };
+    // Once the box that follows has closed, the window is made active again
+    // and the control gets the focus, whatever the window system did with
+    // the activation meanwhile (the save dialog and the box each took it).
+    const auto vrati_fokus = [&] {
+        if (!bio_u)
+            return;
+        activateWindow();
+        daj_fokus(bio_u);
+    };
     try {
         // A name the window cannot show as it is would be confirmed as
         // another one than the file written: it is refused instead.
         if (!qt_nosi_ime(ime))
             throw greska_fajla::ne_kreira(ime);
         vrsta_->zapamti(ime);
+    } catch (const std::exception& g) {
+        vrati_panel();
+        // Shown here rather than by the event loop, so that the focus can
+        // go back after it, as after the confirmation.
+        prikazi_gresku(g.what());
+        vrati_fokus();
+        return;
     } catch (...) {
         vrati_panel();
         throw;
     }
     vrati_panel();
-    ime_dokumenta_ = ime;
+    ime_dokumenta_ = sa_folderom(ime);
     javi(posle_pamcenja);
     prikazi_poruku("Pamcenje datoteke: " + ime + "\r\nuspesno!");
+    vrati_fokus();
 }
 
 void Teditor::Izlaz1Click()

@@ -70,8 +70,13 @@ void Teditor::edit_memosrtEnter()
 void Teditor::edit_memostrExit()
 {
     const std::int32_t p = srt_pozicija();
-    if (p > 0)
+    if (p > 0) {
+        // A character the document's code page cannot hold is refused, as
+        // a bad time is: the entry keeps its line, the field what was typed.
+        if (edit_memosrt->izmenjeno())
+            edit_memosrt->proveri_kodnu_stranu();
         upisi_polje(edit_memosrt->izmenjeno(), p, [&] { srt_postavi_tekst(p, edit_memosrt->linije()); });
+    }
     oboji(edit_memosrt, clInfoBk);
 }
 

@@ -69,8 +69,13 @@ void Teditor::edit_memosubEnter()
 void Teditor::edit_memosubExit()
 {
     const std::int32_t p = sub_pozicija();
-    if (p > 0)
+    if (p > 0) {
+        // A character the document's code page cannot hold is refused, as
+        // a bad time is: the entry keeps its line, the field what was typed.
+        if (edit_memosub->izmenjeno())
+            edit_memosub->proveri_kodnu_stranu();
         upisi_polje(edit_memosub->izmenjeno(), p, [&] { sub_postavi_tekst(p, edit_memosub->linije()); });
+    }
     oboji(edit_memosub, clInfoBk);
 }
 

@@ -4,6 +4,7 @@
 
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/zurnal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -274,6 +275,17 @@ void ucitaj_opcije()
     zatvori(f.preuzmi());
 }
 
+void ucitaj_opcije_prozora()
+{
+    try {
+        ucitaj_opcije();
+    } catch (const greska_ui& g) {
+        if (g.kod() != 5)
+            throw;
+        throw greska_ui(g.kod(), std::string(g.what()) + " " + putanja_opcija());
+    }
+}
+
 // A save writes a temporary file in the same folder, makes it durable and
 // renames it over editor.opt, so a failed save never leaves a half-written
 // file. The existing editor.opt is first opened for writing (not cut), which
@@ -291,6 +303,15 @@ void zapamti_opcije()
 
     cuvar_fd cilj;
     cilj.fd = otvori(putanja, O_WRONLY | O_NONBLOCK, korak_opcija::otvaranje);
+    // A link whose file does not exist yet is written through as well: the
+    // file is made where the link points, and the link stays a link (where
+    // that cannot be, the save fails rather than replace the link).
+    struct stat veza {};
+    if (cilj.fd < 0 && errno == ENOENT && ::lstat(putanja.c_str(), &veza) == 0 && S_ISLNK(veza.st_mode)) {
+        cilj.fd = otvori(putanja, O_WRONLY | O_NONBLOCK | O_CREAT, korak_opcija::otvaranje, 0666);
+        if (cilj.fd < 0)
+            baci(errno);
+    }
     if (cilj.fd < 0 && errno != ENOENT)
         baci(errno);
 
@@ -323,12 +344,27 @@ void zapamti_opcije()
         }
     }
 
+    if (na_mestu && S_ISREG(st.st_mode)) {
+        // Written over through a journal in the state folder, which the next
+        // start finishes after a kill; a state folder that cannot take it
+        // refuses the save before editor.opt is touched.
+        if (int e = kvar(korak_opcija::pisanje))
+            baci(e);
+        try {
+            zurnal_pamcenja z(putanja, cilj.fd);
+            const auto& b = podesavanja.bajtovi();
+            z.dodaj(reinterpret_cast<const char*>(b.data()), b.size());
+            z.prepisi();
+        } catch (const greska_zurnala& g) {
+            baci(g.kod());
+        }
+        zatvori(cilj.preuzmi());
+        return;
+    }
     if (na_mestu) {
-        // A kill while the record is written over can still leave a mix of
-        // old and new bytes: there is no other place to write.
+        // No regular file (a device behind a link): nothing to journal.
         rezervisi_zapis(cilj.fd);
         upisi_zapis(cilj.fd);
-        // A longer file is cut to exactly one record.
         if (::ftruncate(cilj.fd, static_cast<off_t>(Tzapis_opcija::velicina)) != 0 && errno != EINVAL)
             baci(errno);
         zatvori(cilj.preuzmi());

@@ -87,6 +87,10 @@ std::string putanja_opcija();
 // reads the record from it. Failures are greska_ui; the record keeps what the
 // load reached.
 void ucitaj_opcije();
+// The window's load at start: as ucitaj_opcije, but a refused access names
+// the file after the code's text ("File access denied /home/x/editor.opt"),
+// so the user knows which file to let the program read and write.
+void ucitaj_opcije_prozora();
 
 // Writes the whole record to editor.opt. Failures are greska_ui and leave an
 // existing editor.opt as it was.

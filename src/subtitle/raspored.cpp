@@ -43,6 +43,8 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
     postavi_izgled();
     rasporedi_menije();
     rasporedi_meni_vremena();
+    rasporedi_meni_unosa();
+    rasporedi_meni_provere();
 
     postavi_progres_dokumenta(&progres_);
     // Files dropped anywhere on the window come to eventFilter.
@@ -127,6 +129,8 @@ void Teditor::povezi_kontrole()
 void Teditor::postavi_izgled()
 {
     setFont(font_prozora(8));
+    // Menus, message boxes and file dialogs in the windows' face too.
+    QApplication::setFont(font_prozora(8));
     postavi_klijentsku_velicinu(657, 539);
     postavi_ivice(true, true, false);
     setWindowIcon(QIcon(QStringLiteral(":/slike/ikona.png")));
@@ -231,6 +235,9 @@ void Teditor::rasporedi_menije()
     povezi_akciju(Izlaz1, rukovalac(&Teditor::Izlaz1Click));
     povezi_akciju(podesavanje_opcije1, rukovalac(&Teditor::podesavanje_opcije1Click));
     Zapamti1->setEnabled(false);
+    NoviSRT1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    Otvori1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Zapamti1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
     // Popup menus of the position lists; Ins and Del act only while their
     // own list holds the focus.
@@ -259,7 +266,7 @@ void Teditor::rasporedi_menije()
 void Teditor::FormCreate()
 {
     setWindowTitle(QStringLiteral("Velmora 1.1"));
-    ucitaj_opcije();
+    ucitaj_opcije_prozora();
 }
 
 void Teditor::FormShow()

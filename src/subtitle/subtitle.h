@@ -31,6 +31,9 @@
 #include <vector>
 
 class dijalog_vremena;
+class prozor_provere;
+class dijalog_pretrage;
+class tekstualno_polje;
 
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
@@ -86,6 +89,10 @@ public:
     QAction* promeni_frejmove1 = nullptr;  // SUB only
     QAction* pretvori_u_sub1 = nullptr;    // shown with an SRT document
     QAction* pretvori_u_srt1 = nullptr;    // shown with a SUB document
+    // The checks (provera.cpp): the menu and its table window, made on first use.
+    QMenu* Provera1 = nullptr;
+    QAction* proveri_dokument1 = nullptr;
+    prozor_provere* prozor_provere1 = nullptr;
 
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
@@ -164,12 +171,45 @@ public:
     void promeni_frejmoveClick();
     void pretvoriClick();
 
+    // ---- the checks (provera.cpp) ---------------------------------------
+    void proveri_dokumentClick();
+    // The open document's kind, a pending edit first put into its entry.
+    const Tvrsta_dokumenta* vrsta_za_proveru();
+    // Entry k (1..N) becomes current, as a click in the position list makes it.
+    void izaberi_unos(std::int32_t k);
+    // After a fix replaced the entry lines: the current entry shown anew.
+    void posle_popravke();
+    // ---- the "Unos" menu (unos.cpp) ------------------------------------
+    QMenu* Unos1 = nullptr;
+    QAction* spoji1 = nullptr;      // Spoji sa sledecim, Ctrl+J
+    QAction* podeli1 = nullptr;     // Podeli, Ctrl+K
+    QAction* pronadji1 = nullptr;   // Pronadji..., Ctrl+F
+    QAction* zameni1 = nullptr;     // Zameni..., Ctrl+H
+    QAction* sledeci1 = nullptr;    // F3
+    QAction* prethodni1 = nullptr;  // Shift+F3
+    dijalog_pretrage* dijalog_pretrage1 = nullptr;
+    void spojiClick();
+    void podeliClick();
+    void pronadjiClick();
+    void zameniClick();
+    void sledeciClick();
+    void prethodniClick();
+    void zameni_pogodakClick();
+    void zameni_sveClick();
+    // The video window, while it shows a video, gives its current moment
+    // here (milliseconds for SRT, the frame for SUB; nullopt without a
+    // video): a split then falls there when that lies inside the entry.
+    std::function<std::optional<std::int64_t>(const Tvrsta_dokumenta&)> trenutak_videa;
+
     // The name of the open document's kind: "srt", "sub", or empty before
     // the first new or opened document.
     std::string vrsta_dokumenta() const;
     // The file the document was opened from or last saved to, as the bytes
     // of its name; empty for a new document or after a failed open.
     const std::string& ime_dokumenta() const { return ime_dokumenta_; }
+    // A document taken back from its recovery copy is named after the file
+    // it came from, so that "Zapamti" offers that name.
+    void postavi_ime_dokumenta(const std::string& ime) { ime_dokumenta_ = ime; }
 
     // Windows beside the editor (video, checks, recovery) hear of the
     // document's life here, after the event: a new or opened document (the
@@ -215,6 +255,18 @@ private:
     void prikazi_ucitani_dokument(const Tvrsta_dokumenta& vrsta);
     void izaberi_kodnu_stranu_dokumenta();
     void rasporedi_meni_vremena();
+    void rasporedi_meni_provere();
+    void rasporedi_meni_unosa();
+    // The "Unos" menu's search: the next or previous match from the text
+    // field's selection, wrapping at the ends; the match found last.
+    bool nadji(bool napred);
+    tekstualno_polje* memo(const Tvrsta_dokumenta& vrsta);
+    struct Tnadjeno {
+        std::int32_t unos = 0;
+        int linija = 0;
+        std::size_t od = 0, duzina = 0;
+    };
+    std::optional<Tnadjeno> nadjeno_;
     void osvezi_meni_vremena();
     // The kind of the document shown (its panel visible), nullptr for none.
     const Tvrsta_dokumenta* otvorena_vrsta() const;

@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <optional>
+
 namespace {
 // Follows the two panels: the menu fits whichever document is shown.
 class pratilac_panela : public QObject {
@@ -40,6 +42,9 @@ private:
 Tbroj_frejmova poslednji_od{24000, 1001};
 Tbroj_frejmova poslednji_do{25, 1};
 Tbroj_frejmova poslednji_za_pretvaranje{25, 1};
+// The rate the open document was last converted or changed to: its current
+// rate, offered as such; unknown for a new or opened document.
+std::optional<Tbroj_frejmova> frejmovi_dokumenta;
 
 std::int64_t pocetak_unosa(bool srt, std::int32_t k)
 {
@@ -67,6 +72,8 @@ void Teditor::rasporedi_meni_vremena()
     grupa_editorsrt->installEventFilter(pratilac_panela_.get());
     grupa_editorsub->installEventFilter(pratilac_panela_.get());
     osvezi_meni_vremena();
+    frejmovi_dokumenta.reset();
+    posle_novog_dokumenta.push_back([] { frejmovi_dokumenta.reset(); });
 }
 
 const Tvrsta_dokumenta* Teditor::otvorena_vrsta() const
@@ -141,8 +148,12 @@ void Teditor::izvrsi_alat(const Tvrsta_dokumenta& vrsta, const std::function<Tis
         panel(*nova).grupa->show();
     }
     prikazi_memoriju(broj_redova());
-    statusbar->postavi_tekst(3, "Promenjeno unosa: " + std::to_string(ishod.promenjeno) +
-                                    ", zadrzano na granici: " + std::to_string(ishod.zadrzano));
+    std::string izvestaj = "Promenjeno unosa: " + std::to_string(ishod.promenjeno) +
+                           ", zadrzano na granici: " + std::to_string(ishod.zadrzano);
+    // Lines without times were left as they are; the count fits the panel.
+    if (ishod.preskoceno > 0)
+        izvestaj += ", preskoceno: " + std::to_string(ishod.preskoceno);
+    statusbar->postavi_tekst(3, izvestaj);
     // The current entry stays current, its fields refilled.
     const panel_vrste p = panel(sada);
     daj_fokus(p.lista);
@@ -183,12 +194,13 @@ void Teditor::promeni_frejmoveClick()
     if (vrsta != &vrsta_sub)
         return;
     vrsta_za_alat();
-    dijalog_frejmova d(this, poslednji_od, poslednji_do);
+    dijalog_frejmova d(this, frejmovi_dokumenta.value_or(poslednji_od), poslednji_do);
     if (!prihvacen(d, *vrsta))
         return;
     poslednji_od = d.r1;
     poslednji_do = d.r2;
     izvrsi_alat(*vrsta, [&] { return sub_promeni_broj_frejmova(d.r1, d.r2); });
+    frejmovi_dokumenta = d.r2;
 }
 
 void Teditor::pretvoriClick()
@@ -203,4 +215,5 @@ void Teditor::pretvoriClick()
     poslednji_za_pretvaranje = d.r;
     izvrsi_alat(
         *vrsta, [&] { return u_sub ? srt_u_sub(d.r) : sub_u_srt(d.r); }, u_sub ? &vrsta_sub : &vrsta_srt);
+    frejmovi_dokumenta = d.r;
 }

@@ -58,6 +58,24 @@ std::string ime_za_pamcenje(const std::string& ime, const Tvrsta_dokumenta* vrst
     return ime;
 }
 
+std::string ponudjeno_ime(const std::string& ime, const Tvrsta_dokumenta* vrsta)
+{
+    if (ime.empty() || !vrsta)
+        return ime;
+    const std::string ekst = ekstenzija_fajla(ime);
+    if (mala_slova(ekst) == vrsta->ekstenzija)
+        return ime;
+    return ime.substr(0, ime.size() - ekst.size()) + std::string(vrsta->ekstenzija);
+}
+
+std::string folder_fajla(const std::string& ime)
+{
+    const auto kosa = ime.rfind('/');
+    if (kosa == std::string::npos)
+        return {};
+    return kosa == 0 ? std::string("/") : ime.substr(0, kosa);
+}
+
 // ---- position operations ---------------------------------------------------
 
 std::int32_t Tvrsta_dokumenta::pozicija() const

@@ -61,3 +61,11 @@ std::string ekstenzija_fajla(std::string_view ime);
 // case) stays as it is; any other extension is refused with a greska naming
 // the one expected. With no kind (nullptr) there is nothing to save.
 std::string ime_za_pamcenje(const std::string& ime, const Tvrsta_dokumenta* vrsta);
+
+// The name the save dialog offers for a document of kind `vrsta` last
+// opened or saved as `ime`: that name, with the kind's extension in place
+// of another one (a converted document); empty for a new document.
+std::string ponudjeno_ime(const std::string& ime, const Tvrsta_dokumenta* vrsta);
+// The folder part of a file name (without the last '/'), "/" for a file
+// of the root folder, empty for a bare name.
+std::string folder_fajla(const std::string& ime);

@@ -17,12 +17,16 @@ public:
     ~Tform_obavestenje() override;
 
     // The text, sized to fit; a file name's bytes as the file system
-    // names them.
+    // names them. A path too long for the window is shortened in its
+    // folders, so the file's own name stays whole and in sight.
     void postavi_tekst(const std::string& tekst);
     std::string tekst() const;
 
 protected:
     void na_prikaz() override;
+
+private:
+    std::string tekst_ = "Sacekajte:";
 };
 
 extern Tform_obavestenje* form_obavestenje;

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
 
 Topcije* opcije = nullptr;
 
@@ -28,6 +30,9 @@ Topcije::Topcije(QWidget* parent) : forma(parent)
     postavi_klijentsku_velicinu(284, 224);
     // No border icons at all: the dialog is left by its two buttons.
     postavi_ivice(false, false, false);
+    // A dialog to the window system, so that it is shown transient for the
+    // editor (na_prikaz).
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
     // Only the editor window's close ends the program.
     setAttribute(Qt::WA_QuitOnClose, false);
 
@@ -72,6 +77,18 @@ void Topcije::dugme_canselClick()
 
 void Topcije::na_prikaz()
 {
+    // Shown transient for the editor, the window manager keeps the dialog
+    // above it when the editor is clicked. The window system takes the
+    // link when the window is mapped, right after this; Qt's own link is
+    // dropped again then, since Qt would count the dialog active whenever
+    // the editor is, and its activation would no longer be seen.
+    if (editor && windowHandle() && editor->windowHandle()) {
+        windowHandle()->setTransientParent(editor->windowHandle());
+        QTimer::singleShot(0, this, [this] {
+            if (windowHandle())
+                windowHandle()->setTransientParent(nullptr);
+        });
+    }
     // A showing is an activation too, also where the platform does not
     // report one because the dialog was still the active window when it
     // was hidden.

@@ -30,6 +30,13 @@ int cifra(char c, int osnova)
 //    32-bit pattern of the value, like eight digits do ($FFFFFFFF is -1).
 std::int32_t u_broj(std::string_view tekst)
 {
+    bool cifre;
+    return u_broj_sa_cifrom(tekst, cifre);
+}
+
+std::int32_t u_broj_sa_cifrom(std::string_view tekst, bool& ima_cifru)
+{
+    ima_cifru = false;
     std::size_t i = 0, n = tekst.size();
     auto kraj = [&](std::size_t k) { return k >= n || tekst[k] == '\0'; };
     while (!kraj(i) && tekst[i] == ' ')
@@ -48,6 +55,7 @@ std::int32_t u_broj(std::string_view tekst)
         osnova = 16;
         i += 2;
     }
+    ima_cifru = !kraj(i) && cifra(tekst[i], osnova) >= 0;
     if (osnova == 16) {
         std::uint32_t v = 0;
         for (int c; !kraj(i) && (c = cifra(tekst[i], 16)) >= 0; ++i)

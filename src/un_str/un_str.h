@@ -10,6 +10,9 @@
 
 // The integer at the start of a text; never fails (0 when there is none).
 std::int32_t u_broj(std::string_view tekst);
+// The same, and whether the text holds a number at all: false where u_broj
+// gives 0 for want of any digit ("abc", "-", "$", an empty text).
+std::int32_t u_broj_sa_cifrom(std::string_view tekst, bool& ima_cifru);
 // Decimal text of a number.
 std::string u_tekst(std::int32_t broj);
 // Decimal text with leading zeros up to at least `sirina` characters.

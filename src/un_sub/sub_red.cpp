@@ -17,7 +17,10 @@ constexpr std::size_t nema = std::string_view::npos;
 // from place o+1 are read as the number. A line that starts with "{" gives
 // exactly the text between the braces; "x{12}{34}y" reads "12}" as 12.
 // Everything up to and including that "}" is then dropped from the line.
-std::int32_t uzmi_frejm(std::string_view& red)
+// `broj` tells whether the frame was written as a number: a "}" closes it
+// and the text taken holds digits u_broj reads; otherwise the 0 is only
+// the want of a frame.
+std::int32_t uzmi_frejm(std::string_view& red, bool& broj)
 {
     // The usual form, "{", an optional minus, up to ten digits, "}", is read
     // straight away, held at the 32-bit limits as u_broj holds it.
@@ -30,6 +33,7 @@ std::int32_t uzmi_frejm(std::string_view& red)
         if (i > prva && i - prva <= 10 && i < red.size() && red[i] == '}') {
             v = prva == 2 ? std::max<std::int64_t>(-v, INT32_MIN) : std::min<std::int64_t>(v, INT32_MAX);
             red.remove_prefix(i + 1);
+            broj = true;
             return static_cast<std::int32_t>(v);
         }
     }
@@ -38,8 +42,9 @@ std::int32_t uzmi_frejm(std::string_view& red)
     std::size_t o = red.find('{');
     std::size_t od = o == nema ? 0 : o + 1;  // 0-based start of the number
     std::int32_t frejm = 0;
+    broj = false;
     if (c >= 3 && od < red.size())
-        frejm = u_broj(red.substr(od, c - 2));
+        frejm = u_broj_sa_cifrom(red.substr(od, c - 2), broj);
     red.remove_prefix(c);
     return frejm;
 }
@@ -49,8 +54,10 @@ Tsub_frejmovi sub_procitaj_frejmove(std::string_view red)
 {
     std::string_view ostatak = red;
     Tsub_frejmovi f;
-    f.pocetak = uzmi_frejm(ostatak);
-    f.kraj = uzmi_frejm(ostatak);
+    bool pocetak_broj = false, kraj_broj = false;
+    f.pocetak = uzmi_frejm(ostatak, pocetak_broj);
+    f.kraj = uzmi_frejm(ostatak, kraj_broj);
+    f.vremena = pocetak_broj && kraj_broj;
     f.tekst_od = red.size() - ostatak.size();
     return f;
 }

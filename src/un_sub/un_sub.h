@@ -40,6 +40,11 @@ struct Tsub_frejmovi {
     std::int32_t pocetak = 0;
     std::int32_t kraj = 0;
     std::size_t tekst_od = 0;
+    // Both frames are written as numbers, each closed by its "}" ("{007}",
+    // "{0x1F}", "x{12}{34}y" too). Not so "plain", "ab}cd", "{x}{y}z" or
+    // an empty line: the reader shows 0 there only for want of a frame, and
+    // the timing tools leave such a line as it is.
+    bool vremena = false;
 };
 Tsub_frejmovi sub_procitaj_frejmove(std::string_view red);
 std::int32_t sub_pocetak_reda(std::string_view red, tekst_linije& memo);

@@ -23,11 +23,15 @@
 #include <string>
 #include <string_view>
 
-// What a tool did: entries whose line changed, and entries with a time held
-// at a limit of their kind.
+// What a tool did: entries whose line changed, entries with a time held at
+// a limit of their kind, and entries left as they were because their line
+// holds no times to read (Tsub_frejmovi::vremena), the first of them by
+// position (0 when none).
 struct Tishod_vremena {
     std::int32_t promenjeno = 0;
     std::int32_t zadrzano = 0;
+    std::int32_t preskoceno = 0;
+    std::int32_t prvi_preskocen = 0;
 };
 
 // A frame rate as an exact fraction brojilac/imenilac, reduced, both > 0.
@@ -36,9 +40,11 @@ struct Tbroj_frejmova {
     std::int64_t imenilac = 1;
 };
 
-// SRT times are held at 00:00:00,000 and 23:59:59,999; SUB frames at the
-// 32-bit limits.
+// SRT times are held at 00:00:00,000 and 23:59:59,999, SUB frames at 0 and
+// the 32-bit top: no video has a frame before its first. A file may still
+// carry frames down to the 32-bit bottom; they open and save as they are.
 inline constexpr std::int64_t srt_najkasnije_ms = 86'399'999;
+inline constexpr std::int64_t sub_prvi_frejm = 0;
 inline constexpr std::int64_t sub_najmanji_frejm = INT32_MIN;
 inline constexpr std::int64_t sub_najveci_frejm = INT32_MAX;
 

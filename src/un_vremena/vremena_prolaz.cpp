@@ -8,6 +8,12 @@
 // codec's own rule), and a shift there and back would then not give the
 // same file. An entry whose times do not change keeps its line as it was.
 // A conversion carries the text lines over by the rules both codecs share.
+//
+// A SUB line whose frames are not written as numbers (Tsub_frejmovi::vremena:
+// "plain", "ab}cd", "{x}{y}z") has no times to move: writing frames into it
+// would put invented ones in and drop its bytes, so every tool leaves it
+// byte for byte and counts it apart; a conversion carries the whole line
+// over as the entry's text, at 0.
 #include "platforma/greske.h"
 #include "platforma/skladiste.h"
 #include "platforma/dokument.h"
@@ -26,14 +32,18 @@ namespace {
 using i128 = __int128;
 
 // The two kinds as a pass sees them: an entry line's times as numbers, where
-// its text part begins, and the frame part of a line with other times.
+// its text part begins (false for a line that holds no times), and the frame
+// part of a line with other times.
 struct srt_vremena {
     static constexpr i128 najmanje = 0, najvise = srt_najkasnije_ms;
-    static void citaj(std::string_view red, std::int64_t& a, std::int64_t& b, std::size_t& tekst_od)
+    // The entry list holds SRT lines as the encoder wrote them: a time that
+    // is not one is refused by the time reader, not passed over.
+    static bool citaj(std::string_view red, std::int64_t& a, std::int64_t& b, std::size_t& tekst_od)
     {
         a = srt_u_ms(srt_zapis_u_vreme(deo(red, 0, 9)));
         b = srt_u_ms(srt_zapis_u_vreme(deo(red, 10, 9)));
         tekst_od = std::min<std::size_t>(red.size(), 20);
+        return true;
     }
     // The encoder's "HHMMSSmmm-HHMMSSmmm-" for times within the day, written
     // from the integers; a test holds it to srt_napisi_red for every form.
@@ -60,13 +70,14 @@ struct srt_vremena {
 };
 
 struct sub_vremena {
-    static constexpr i128 najmanje = sub_najmanji_frejm, najvise = sub_najveci_frejm;
-    static void citaj(std::string_view red, std::int64_t& a, std::int64_t& b, std::size_t& tekst_od)
+    static constexpr i128 najmanje = sub_prvi_frejm, najvise = sub_najveci_frejm;
+    static bool citaj(std::string_view red, std::int64_t& a, std::int64_t& b, std::size_t& tekst_od)
     {
         Tsub_frejmovi f = sub_procitaj_frejmove(red);
         a = f.pocetak;
         b = f.kraj;
         tekst_od = f.tekst_od;
+        return f.vremena;
     }
     // The encoder's "{start}{end}" straight into a buffer; a test holds it
     // to sub_napisi_red.
@@ -151,7 +162,23 @@ Tishod_vremena prepisi(lista_linija& l, progres& napredak, int od, F novo)
         if (i >= od) {
             std::int64_t a = 0, b = 0;
             std::size_t tekst_od = 0;
-            Iz::citaj(linija, a, b, tekst_od);
+            if (!Iz::citaj(linija, a, b, tekst_od)) {
+                ++ishod.preskoceno;
+                if (ishod.prvi_preskocen == 0)
+                    ishod.prvi_preskocen = i + 1;
+                if constexpr (pretvara) {
+                    U::pisi(0, 0, red);
+                    const std::string_view tekst = preneti_tekst(linija);
+                    if (red.size() + tekst.size() > najduza_stavka)
+                        throw predugacak(i + 1);
+                    red.append(tekst);
+                    linija = red;
+                }
+                nove.dodaj(linija);
+                if (((i + 1) & 1023) == 0 || i + 1 == n)
+                    napredak.javi_promenu(i + 1);
+                continue;
+            }
             bool zadrzan = false;
             const std::int64_t na = u_granicama<U>(novo(a), zadrzan), nb = u_granicama<U>(novo(b), zadrzan);
             ishod.zadrzano += zadrzan;
@@ -266,7 +293,9 @@ std::int64_t pocetak_unosa(const lista_linija& l, std::int32_t k)
 {
     std::int64_t a, b;
     std::size_t t;
-    V::citaj(l.pogled(k - 1), a, b, t);
+    if (!V::citaj(l.pogled(k - 1), a, b, t))
+        throw greska("Unos " + std::to_string(k) + " nema vremena u obliku {pocetak}{kraj}: po njemu se ne moze " +
+                     "sinhronizovati");
     return a;
 }
 

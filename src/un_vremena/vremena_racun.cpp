@@ -239,7 +239,8 @@ std::string broj_frejmova_u_tekst(Tbroj_frejmova r)
             q /= q % 2 == 0 ? 2 : 5;
         ++decimala;
     }
-    if (q != 1 || decimala > 9)
+    // More decimals than a typed rate may have would not be taken back.
+    if (q != 1 || decimala > 6)
         return std::to_string(r.brojilac) + "/" + std::to_string(r.imenilac);
     for (int i = 0; i < decimala; ++i)
         deset_na *= 10;

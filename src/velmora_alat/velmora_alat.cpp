@@ -8,22 +8,29 @@
 //   velmora_alat sinhronizuj ULAZ IZLAZ I VREME_I J VREME_J
 //   velmora_alat fps ULAZ IZLAZ OD DO
 //   velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA
+//   velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [...] (zameni.cpp)
 //
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
 #include "platforma/greske.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
+#include "platforma/zurnal.h"
 #include "subtitle/vrste_dokumenta.h"
 #include "un_srt/un_srt.h"
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+int alat_zameni(std::vector<std::string> argumenti);
 
 namespace {
 const char* const upotreba = "upotreba:\n"
@@ -31,6 +38,9 @@ const char* const upotreba = "upotreba:\n"
                              "  velmora_alat sinhronizuj ULAZ IZLAZ I VREME_I J VREME_J\n"
                              "  velmora_alat fps ULAZ IZLAZ OD DO\n"
                              "  velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA\n"
+                             "  velmora_alat proveri ULAZ [OPCIJE] (velmora_alat proveri bez ULAZ: opcije)\n"
+                             "  velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [--regex] [--zanemari-velika-mala]\n"
+                             "               [--kodna-strana KS]\n"
                              "  (uz svaku i --vreme: koliko je trajala svaka faza)\n"
                              "\n"
                              "Vrsta fajla se bira po ekstenziji, .srt ili .sub. POMAK i vremena su za SRT\n"
@@ -67,17 +77,46 @@ double sada()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// Why a write failed, in the program's words.
+std::string razlog(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT: return "nema mesta na disku";
+    case EFBIG: return "fajl bi bio veci od dozvoljenog";
+    case EPIPE: return "program koji cita izlaz se zatvorio";
+    case EBADF: return "izlaz nije otvoren";
+    case EIO: return "greska uredjaja";
+    default: return "greska sistema " + std::to_string(e);
+    }
+}
+
+// The summary goes to stdout; a failed write there (a full disk, a closed
+// pipe) is a failure of the run like a failed save.
+void ispisi(const std::string& tekst)
+{
+    errno = 0;
+    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
+        throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
+}
+
 int izvrsi(std::vector<std::string> a)
 {
+    if (!a.empty() && a[0] == "zameni")
+        return alat_zameni(std::move(a));
     bool vreme = false;
-    std::string od_k;
+    std::optional<std::string> od_k;
     for (std::size_t i = 0; i < a.size();) {
         if (a[i] == "--vreme") {
+            if (vreme)
+                throw losi_argumenti{"opcija --vreme je navedena dva puta"};
             vreme = true;
             a.erase(a.begin() + static_cast<std::ptrdiff_t>(i));
         } else if (a[i] == "--od") {
             if (i + 1 >= a.size())
                 throw losi_argumenti{"--od trazi poziciju"};
+            if (od_k)
+                throw losi_argumenti{"opcija --od je navedena dva puta"};
             od_k = a[i + 1];
             a.erase(a.begin() + static_cast<std::ptrdiff_t>(i), a.begin() + static_cast<std::ptrdiff_t>(i) + 2);
         } else {
@@ -96,7 +135,7 @@ int izvrsi(std::vector<std::string> a)
         throw losi_argumenti{"nepoznata komanda: " + komanda};
     if (a.size() != potrebno)
         throw losi_argumenti{komanda + " trazi " + std::to_string(potrebno - 1) + " argumenta"};
-    if (!od_k.empty() && komanda != "pomeri")
+    if (od_k && komanda != "pomeri")
         throw losi_argumenti{"--od ide samo uz pomeri"};
 
     const std::string &ulaz = a[1], &izlaz = a[2];
@@ -111,7 +150,7 @@ int izvrsi(std::vector<std::string> a)
     std::function<Tishod_vremena()> alat;
     if (komanda == "pomeri") {
         const std::int64_t pomak = srt ? vrednost(procitaj_srt_pomak, a[3]) : vrednost(procitaj_sub_pomak, a[3]);
-        const std::int32_t k = od_k.empty() ? 1 : vrednost(procitaj_poziciju, od_k);
+        const std::int32_t k = od_k ? vrednost(procitaj_poziciju, *od_k) : 1;
         alat = [=, &d, &napredak] {
             return srt ? srt_pomeri_vremena(d, napredak, pomak, k) : sub_pomeri_vremena(d, napredak, pomak, k);
         };
@@ -146,16 +185,44 @@ int izvrsi(std::vector<std::string> a)
     vrsta_izlaza.zapamti_dokument(d, napredak, izlaz);
     double t3 = sada();
 
-    std::printf("unosa: %d\npromenjeno: %d\nzadrzano na granici: %d\n", d.linije.broj(), ishod.promenjeno,
-                ishod.zadrzano);
-    if (vreme)
-        std::printf("citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1, t3 - t2);
+    std::string izvestaj = "unosa: " + std::to_string(d.linije.broj()) +
+                           "\npromenjeno: " + std::to_string(ishod.promenjeno) +
+                           "\nzadrzano na granici: " + std::to_string(ishod.zadrzano) + "\n";
+    if (ishod.preskoceno > 0)
+        izvestaj += "preskoceno: " + std::to_string(ishod.preskoceno) + "\n";
+    if (vreme) {
+        char faze[128];
+        std::snprintf(faze, sizeof faze, "citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1,
+                      t3 - t2);
+        izvestaj += faze;
+    }
+    ispisi(izvestaj);
+    // The user is told which lines were left, so they can be found and fixed.
+    if (ishod.preskoceno > 0)
+        std::fprintf(stderr,
+                     "velmora_alat: preskoceno unosa: %d (prvi je unos %d): nemaju vremena u obliku "
+                     "{pocetak}{kraj}, pa su ostavljeni kakvi jesu\n",
+                     ishod.preskoceno, ishod.prvi_preskocen);
     return 0;
 }
 }  // namespace
 
+// The delivery checks (proveri.cpp), with their own usage and exit codes.
+int alat_proveri(const std::vector<std::string>& argumenti);
+
 int main(int argc, char** argv)
 {
+    // A write past the file size limit is to fail as on a full disk, with
+    // the old file kept and a message, not to end the program; so is a
+    // write to a pipe whose reader is gone.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    // A save that a kill cut off while it wrote over a file is finished
+    // first, also for a save of the editor's.
+    for (const std::string& p : dovrsi_zurnale())
+        std::fprintf(stderr, "velmora_alat: %s\n", tekst_greske(p).c_str());
+    if (argc > 1 && std::string(argv[1]) == "proveri")
+        return alat_proveri(std::vector<std::string>(argv + 2, argv + argc));
     try {
         return izvrsi(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const losi_argumenti& l) {

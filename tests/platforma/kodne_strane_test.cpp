@@ -191,4 +191,34 @@ TEST(KodneStrane, FajlSePrepoznajeDoPrvogNulBajta)
     EXPECT_EQ(prepoznaj_kodnu_stranu_fajla(f.fajl("cev.sub")), kodna_strana::utf8);
 }
 
+// The first character a code page cannot hold, as the text field refuses
+// it; every character that comes from a byte of the page is held.
+TEST(KodneStrane, PrviZnakVanKodneStrane)
+{
+    const struct {
+        std::u16string tekst;
+        kodna_strana ks;
+        std::optional<char32_t> van;
+    } slucajevi[] = {
+        {u"\u0416\u20AC ", kodna_strana::windows1250, U'\u0416'},
+        {u"\u20AC\u0160\u0416", kodna_strana::windows1250, U'\u0416'},
+        {u"\u0416\u0160", kodna_strana::windows1251, U'\u0160'},
+        {u"abc", kodna_strana::iso8859_5, std::nullopt},
+        {u"a\U0001F600", kodna_strana::windows1252, U'\U0001F600'},
+        {u"a\U0001F600\u0416", kodna_strana::utf8, std::nullopt},
+        {std::u16string(u"a") + char16_t(0xD800), kodna_strana::utf8, U'\xD800'},
+        {std::u16string(1, u'\0') + u"x", kodna_strana::windows1250, std::nullopt},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(ime_kodne_strane(s.ks));
+        EXPECT_EQ(prvi_znak_van(s.tekst, s.ks), s.van);
+    }
+    for (kodna_strana ks : sve_kodne_strane) {
+        std::string svi;
+        for (int b = 1; b < 256; ++b)
+            svi.push_back(static_cast<char>(b));
+        EXPECT_EQ(prvi_znak_van(dekodiraj(svi, ks), ks), std::nullopt) << ime_kodne_strane(ks);
+    }
+}
+
 }  // namespace

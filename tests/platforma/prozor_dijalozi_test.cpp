@@ -195,4 +195,43 @@ TEST_F(VidzetiTest, PraviDijalogPamcenjaDodajeEkstenzijuIPita)
     EXPECT_TRUE(pita);
 }
 
+// Qt shows a name that is no UTF-8 with U+FFFD in it and gives back other
+// bytes. The name the dialog was given, taken as it stands, keeps its own
+// bytes; another such name would be a file the user did not mean, and is
+// refused.
+TEST_F(VidzetiTest, PraviDijalogCuvaBajtoveImenaKojeQtNeNosi)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const std::string folder = ime_u_bajtove(QDir(tmp.path()).canonicalPath());
+    const std::string dato = folder + "/\xE8\x9A.sub";
+    const QString staro = QDir::currentPath();
+    for (bool isto : {true, false}) {
+        dijalog_pamcenja z;
+        z.filter = "SUB|*.sub";
+        z.podrazumevana_ekstenzija = "*.sub";
+        z.pocetni_folder = folder;
+        z.ime_fajla = dato;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(d, nullptr);
+            if (!isto)
+                d->selectFile(QStringLiteral("drugi\uFFFD.sub"));
+            static_cast<QDialog*>(d)->accept();  // through the dialog's own checks
+        });
+        if (isto) {
+            EXPECT_TRUE(z.izvrsi());
+            EXPECT_EQ(z.ime_fajla, dato);
+        } else {
+            try {
+                z.izvrsi();
+                ADD_FAILURE() << "prihvaceno: " << z.ime_fajla;
+            } catch (const greska_fajla& g) {
+                EXPECT_EQ(std::string(g.what()), "Cannot create file " + folder + "/drugi\xEF\xBF\xBD.sub");
+            }
+        }
+    }
+    QDir::setCurrent(staro);
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // takes for breaks or objects; and it knows whether the user changed it.
 #include "pomoc/vidzeti_test.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QTextBlock>
 
 #include <random>
@@ -70,7 +72,7 @@ TEST_F(TekstualnoPoljeTest, PosebniZnaciOstajuUSvojojLiniji)
     for (const auto& linije : slucajevi) {
         EXPECT_EQ(kroz_polje(linije), linije) << testing::PrintToString(linije);
         // One line of the field per line: no block of its own for a separator.
-        EXPECT_EQ(polje->document()->blockCount(), static_cast<int>(linije.size()) + 1);
+        EXPECT_EQ(polje->document()->blockCount(), static_cast<int>(linije.size()));
         EXPECT_FALSE(polje->izmenjeno());
     }
 }
@@ -182,6 +184,50 @@ TEST_F(TekstualnoPoljeTest, IzmenjenoSamoKorisnikovomIzmenom)
     polje->isprazni();
     EXPECT_FALSE(polje->izmenjeno());
     EXPECT_TRUE(procitano().empty());
+}
+
+// An empty clipboard holds no format at all: pasting it by key or by the
+// middle button changes nothing (and ends nothing); a clipboard with text
+// pastes as ever.
+TEST_F(TekstualnoPoljeTest, PrazanKlipbordNistaNeUmece)
+{
+    prikazi_polje();
+    kroz_polje({"prvi", "drugi"});
+    QClipboard* k = QGuiApplication::clipboard();
+    k->clear(QClipboard::Clipboard);
+    if (k->supportsSelection())
+        k->clear(QClipboard::Selection);
+    QTest::qWait(50);
+    ASSERT_TRUE(k->mimeData() == nullptr || k->mimeData()->formats().isEmpty());
+    polje->moveCursor(QTextCursor::End);
+    QTest::keyClick(polje, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(polje, Qt::Key_Insert, Qt::ShiftModifier);
+    QTest::mouseClick(polje->viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(20, 10));
+    polje->paste();
+    EXPECT_EQ(procitano(), (std::vector<std::string>{"prvi", "drugi"}));
+    EXPECT_FALSE(polje->izmenjeno());
+
+    k->setText(QStringLiteral("x"));
+    QTest::qWait(50);
+    polje->moveCursor(QTextCursor::End);
+    QTest::keyClick(polje, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(procitano(), (std::vector<std::string>{"prvi", "drugix"}));
+}
+
+// The field holds the entry's lines and no empty one after them: Ctrl+End
+// goes to the end of the last line, and what is typed there joins it.
+TEST_F(TekstualnoPoljeTest, CtrlEndJeNaKrajuPoslednjeLinije)
+{
+    prikazi_polje();
+    kroz_polje({"prvi", "drugi"});
+    EXPECT_EQ(polje->document()->blockCount(), 2);
+    QTest::keyClick(polje, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(polje, "x");
+    EXPECT_EQ(procitano(), (std::vector<std::string>{"prvi", "drugix"}));
+    // An empty last line still comes back, so its break stays.
+    EXPECT_EQ(kroz_polje({"a", ""}), (std::vector<std::string>{"a", ""}));
+    EXPECT_EQ(kroz_polje({}), std::vector<std::string>{});
+    EXPECT_EQ(kroz_polje({""}), std::vector<std::string>{""});
 }
 
 }  // namespace

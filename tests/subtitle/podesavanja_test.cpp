@@ -5,6 +5,7 @@
 #include "platforma/greske.h"
 #include "pomoc/fajlovi.h"
 #include "pomoc/korisnik.h"
+#include "pomoc/stanje.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -356,6 +357,33 @@ TEST_F(Opcije, PostojeciFajlSePiseNaMestuKadFolderNePrimaNoviFajl)
     EXPECT_EQ(sadrzaj_foldera(), QStringList{"editor.opt"});
 }
 
+// Written in place through a journal in the state folder, which goes once
+// the record is in; a state folder that cannot take the journal refuses the
+// save before editor.opt is touched.
+TEST_F(Opcije, NaMestuKrozZurnal)
+{
+    zapisi(fajl(), dobar_fajl());
+    ucitaj_opcije();
+    podesavanja.postavi_vreme_srt(true);
+    postavi_kvar_opcija([](korak_opcija k) { return k == korak_opcija::privremeni ? EACCES : 0; });
+    zapamti_opcije();
+    EXPECT_EQ(procitaj(fajl()), zapis_kao_vektor());
+    EXPECT_TRUE(QDir(QString::fromStdString(folder_stanja_testa()))
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+
+    const std::string koren = folder_ + "/stanje";
+    ASSERT_EQ(::mkdir(koren.c_str(), 0755), 0);
+    zapisi(koren + "/velmora", bajtovi{});  // a file where the folder should be
+    const std::string staro_okruzenje = std::getenv("XDG_STATE_HOME");
+    ::setenv("XDG_STATE_HOME", koren.c_str(), 1);
+    const bajtovi pre = procitaj(fajl());
+    podesavanja.postavi_vreme_srt(false);
+    EXPECT_THROW(zapamti_opcije(), greska_ui);
+    ::setenv("XDG_STATE_HOME", staro_okruzenje.c_str(), 1);
+    EXPECT_EQ(procitaj(fajl()), pre);
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "stanje"}));
+}
+
 TEST_F(Opcije, VezaOstajeVeza)
 {
     const std::string pravi = folder_ + "/pravi.opt";
@@ -368,6 +396,32 @@ TEST_F(Opcije, VezaOstajeVeza)
     ASSERT_EQ(::lstat(fajl().c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
+}
+
+// A link to a file not there yet: the start makes that file with the
+// defaults and the close writes it, the link staying a link. A link into a
+// folder that does not exist fails as a missing file does, and stays.
+TEST_F(Opcije, VezaBezFajlaPraviFajlNaKojiPokazuje)
+{
+    const std::string pravi = folder_ + "/pravi.opt";
+    ASSERT_EQ(::symlink(pravi.c_str(), fajl().c_str()), 0);
+    ucitaj_opcije();
+    EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
+    EXPECT_EQ(procitaj(pravi).size(), Tzapis_opcija::velicina);
+    podesavanja.postavi_ekran_linija(true);
+    zapamti_opcije();
+    struct stat st {};
+    ASSERT_EQ(::lstat(fajl().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(procitaj(pravi), zapis_kao_vektor());
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "pravi.opt"}));
+
+    ASSERT_EQ(::unlink(fajl().c_str()), 0);
+    ASSERT_EQ(::symlink((folder_ + "/nema/pravi.opt").c_str(), fajl().c_str()), 0);
+    ocekuj_gresku([] { zapamti_opcije(); }, 2, "File not found");
+    ASSERT_EQ(::lstat(fajl().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(sadrzaj_foldera(), (QStringList{"editor.opt", "pravi.opt"}));
 }
 
 // Root's save of a user's editor.opt leaves it the user's.

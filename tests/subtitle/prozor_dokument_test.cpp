@@ -159,13 +159,14 @@ INSTANTIATE_TEST_SUITE_P(Ekstenzije, Otvaranje,
                                            otvaranje_slucaj{"SUB_velikim", "A.SUB", false}),
                          [](const auto& i) { return std::string(i.param.naziv); });
 
-TEST_F(Dokument, OtvaranjeDrugeEkstenzijePrazniDokumentIZadrzavaPamcenje)
+// A file of neither kind is a failed open, as a missing file is: the
+// document is emptied, "Zapamti" goes off and the message says why.
+TEST_F(Dokument, OtvaranjeDrugeEkstenzijePrazniDokumentIIskljucujePamcenje)
 {
-    // Before any document "Zapamti" stays disabled.
     otvori(fajl("prvi.txt", tri_srt));
     EXPECT_FALSE(e->Zapamti1->isEnabled());
     EXPECT_EQ(e->vrsta_dokumenta(), "");
-    EXPECT_EQ(status(1), "");
+    EXPECT_EQ(status(1), "Memorija= 0");
 
     otvori(fajl("a.srt", tri_srt));
     ASSERT_EQ(status(1), "Memorija= 3");
@@ -175,13 +176,12 @@ TEST_F(Dokument, OtvaranjeDrugeEkstenzijePrazniDokumentIZadrzavaPamcenje)
         EXPECT_TRUE(e->grupa_editorsub->isHidden()) << ime;
         EXPECT_EQ(kontrole().linije.broj(), 0) << ime;
         EXPECT_EQ(stavke(kontrole().lista_pozicijasrt), std::vector<std::string>{""});
-        EXPECT_TRUE(e->Zapamti1->isEnabled());
-        EXPECT_EQ(e->vrsta_dokumenta(), "srt");
-        EXPECT_EQ(status(1), "Memorija= 3");
+        EXPECT_FALSE(e->Zapamti1->isEnabled());
+        EXPECT_EQ(status(1), "Memorija= 0");
         EXPECT_TRUE(e->progresbar->isHidden());
         EXPECT_TRUE(form_obavestenje->isHidden());
     }
-    EXPECT_TRUE(poruke.empty());
+    EXPECT_EQ(greske().size(), 4u);
 }
 
 TEST_F(Dokument, OtkazanoOtvaranjeIPamcenjeNistaNeMenjaju)

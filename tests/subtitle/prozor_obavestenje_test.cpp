@@ -123,3 +123,34 @@ TEST_F(Obavestenje, NiObavestenjeNiOpcijeNemajuDugmadNaIvici)
     }
     e->zavrsi_progres();
 }
+
+// A path too long for the notice loses the middle of its folders, never
+// the file's name, and stays inside the window; a short one is shown whole.
+TEST_F(Obavestenje, DugackaPutanjaCuvaImeFajla)
+{
+    const std::string dug_folder = "/home/korisnik/" + std::string(80, 'f') + "/titlovi/sezona 1";
+    const struct {
+        std::string put;
+        std::string ime;
+    } slucajevi[] = {
+        {dug_folder + "/Film sa dugim imenom.srt", "/Film sa dugim imenom.srt"},
+        {"/tmp/a.srt", "/tmp/a.srt"},
+        {dug_folder + "/" + std::string(60, 'i') + ".sub", "/" + std::string(60, 'i') + ".sub"},
+    };
+    for (const auto& s : slucajevi) {
+        SCOPED_TRACE(s.put);
+        e->tekst_obavestenja(s.put);
+        EXPECT_EQ(form_obavestenje->tekst(), s.put);
+        const QLabel* t = form_obavestenje->text_progres;
+        const QString prikaz = t->text();
+        EXPECT_TRUE(prikaz.endsWith(QString::fromStdString(s.ime))) << prikaz.toStdString();
+        EXPECT_GE(t->x(), 0);
+        EXPECT_LE(t->x() + QFontMetrics(t->font()).horizontalAdvance(prikaz), form_obavestenje->klijent()->width());
+        if (s.put.size() < 20) {
+            EXPECT_EQ(prikaz, QString::fromStdString(s.put));
+            EXPECT_EQ(t->pos(), QPoint(61, 42));
+        } else {
+            EXPECT_TRUE(prikaz.contains(QChar(0x2026)));
+        }
+    }
+}

@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 
@@ -222,7 +223,8 @@ TEST_F(PodesavanjaProzora, FajlSamoZaCitanjeZadrzavaProzor)
     zapisi_opcije(zapis("/x", 1, 1, 1, 1, 1, 3));
     postavi_kvar_opcija([](korak_opcija k) { return k == korak_opcija::otvaranje ? EACCES : 0; });
     pokreni();
-    EXPECT_EQ(greske(), std::vector<std::string>{"File access denied."});
+    // At start the failure names the file.
+    EXPECT_EQ(greske(), std::vector<std::string>{"File access denied " + start_folder() + "/editor.opt."});
     for (unsigned char b : podesavanja.bajtovi())
         ASSERT_EQ(b, 0);
     EXPECT_TRUE(editor->isVisible());
@@ -243,6 +245,29 @@ TEST_F(PodesavanjaProzora, FajlSamoZaCitanjeZadrzavaProzor)
     EXPECT_EQ(greske().size(), 3u);
     // The zero record, as the window had it.
     EXPECT_EQ(procitaj_opcije(), std::string(Tzapis_opcija::velicina, '\0'));
+}
+
+// Real refusals at start: a read-only editor.opt (for a user that is not
+// root) and a folder standing in its place both name the file.
+TEST_F(PodesavanjaProzora, OdbijenPristupPriStartuImenujeFajl)
+{
+    const std::string ime = start_folder() + "/editor.opt";
+    if (::geteuid() != 0) {
+        zapisi_opcije(zapis("/x", 1, 1, 1, 1, 1, 3));
+        ASSERT_TRUE(QFile::setPermissions(QString::fromStdString(put("editor.opt")), QFile::ReadOwner));
+        pokreni();
+        EXPECT_EQ(greske(), std::vector<std::string>{"File access denied " + ime + "."});
+        ASSERT_TRUE(
+            QFile::setPermissions(QString::fromStdString(put("editor.opt")), QFile::ReadOwner | QFile::WriteOwner));
+        delete opcije;
+        delete editor;
+        poruke.clear();
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(put("editor.opt"))));
+    }
+    ASSERT_TRUE(QDir().mkdir(QString::fromStdString(put("editor.opt"))));
+    pokreni();
+    EXPECT_EQ(greske(), std::vector<std::string>{"File access denied " + ime + "."});
+    ASSERT_TRUE(QDir().rmdir(QString::fromStdString(put("editor.opt"))));
 }
 
 // A 10-byte file: the failure shows, the window opens with those bytes and

@@ -267,7 +267,7 @@ TEST_F(KodnaStranaDokumenta, PrepoznajeSeZaSvakiOtvoreniDokument)
         otvori(fajl("c.srt", bajtovi));
         EXPECT_EQ(trenutna_kodna_strana(), s.ks);
         EXPECT_EQ(e->edit_memosrt->toPlainText().toStdString(),
-                  "Добро вече, како сте данас?\nШта ћемо радити сутра увече?\n");
+                  "Добро вече, како сте данас?\nШта ћемо радити сутра увече?");
         EXPECT_TRUE(e->automatski1->isChecked());
         zapamti(put("d.srt"));
         EXPECT_EQ(procitaj_bajtove(put("d.srt")), bajtovi);
@@ -295,7 +295,7 @@ TEST_F(KodnaStranaDokumenta, IzborPonovoPrikazujeDokumentBezPromeneBajta)
         EXPECT_TRUE(e->kodne_strane1[i]->isChecked());
         EXPECT_EQ(trenutna_kodna_strana(), ks);
         EXPECT_EQ(e->edit_memosrt->toPlainText(),
-                  u_qstring(kontrole().linije.pogled(0).substr(20), ks).replace('|', '\n') + '\n');
+                  u_qstring(kontrole().linije.pogled(0).substr(20), ks).replace('|', '\n'));
         EXPECT_EQ(sta_ekran_linija_pokazuje(e, 1), u_qstring(kontrole().linije.pogled(1), ks));
         // The fields were filled again: leaving them changes nothing.
         fokus(e->edit_memosrt);
@@ -336,7 +336,7 @@ TEST_F(KodnaStranaDokumenta, IzmenaNaCekanjuSeUpisujeUStarojKodnojStrani)
     e->kodne_strane1[5]->trigger();  // ISO-8859-5
     EXPECT_EQ(kontrole().linije.pogled(0), "000001000-000004000-" + u_kodnu_stranu("Жути", "WINDOWS-1251"));
     EXPECT_EQ(e->edit_memosrt->toPlainText(),
-              u_qstring(u_kodnu_stranu("Жути", "WINDOWS-1251"), kodna_strana::iso8859_5) + '\n');
+              u_qstring(u_kodnu_stranu("Жути", "WINDOWS-1251"), kodna_strana::iso8859_5));
     // The focus is where it was.
     EXPECT_TRUE(e->edit_memosrt->hasFocus());
     EXPECT_EQ(status(0), "Izmena teksta");

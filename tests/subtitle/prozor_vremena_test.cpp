@@ -61,7 +61,8 @@ protected:
 TEST_F(Vremena, MeniDolaziPosleOstalihIPratiDokument)
 {
     const QList<QAction*> meniji = e->MainMenu1->actions();
-    ASSERT_EQ(meniji.size(), 3);
+    // The menus of the features beside the editor come after these three.
+    ASSERT_GE(meniji.size(), 3);
     EXPECT_EQ(meniji[0]->text(), QStringLiteral("Subtitle"));
     EXPECT_EQ(meniji[1]->text(), QStringLiteral("Podesavanje"));
     EXPECT_EQ(meniji[2]->text(), QStringLiteral("Vremena"));
@@ -77,10 +78,11 @@ TEST_F(Vremena, MeniDolaziPosleOstalihIPratiDokument)
     otvori(fajl("a.sub", tri_sub));
     EXPECT_EQ(stavke_menija(), (std::vector<std::string>{"Pomeri vremena...", "Sinhronizuj po dve tacke...",
                                                          "Promeni broj frejmova...", "Pretvori u SRT..."}));
-    // A file of neither kind leaves no document: the menu goes off again.
+    // A file of neither kind leaves no document (a failed open, with its
+    // message): the menu goes off again.
     otvori(fajl("a.txt", "x"));
     EXPECT_FALSE(e->Vremena1->menuAction()->isEnabled());
-    EXPECT_TRUE(greske().empty());
+    EXPECT_EQ(greske().size(), 1u);
 }
 
 TEST_F(Vremena, PomakUzimaIzmenuIOstavljaIzabraniUnos)
@@ -213,6 +215,27 @@ TEST_F(Vremena, SinhronizacijaNudiIzabraniIPoslednjiUnos)
     EXPECT_TRUE(e->grupa_editorsub->isVisible());
 }
 
+// A SUB shift stops at frame 0, and a line without frames stays as it was:
+// the status bar counts both.
+TEST_F(Vremena, SubPomakStajeNaNuliIPreskaceRedBezVremena)
+{
+    otvori(fajl("a.sub", "{10}{40}Prvi\r\nab}cd\r\n{100}{120}Drugi\r\nplain\r\n"));
+    popuni = [](dijalog_vremena& d) {
+        auto& p = dynamic_cast<dijalog_pomaka&>(d);
+        p.polje_pomaka->setText(QStringLiteral("-20"));
+        emit p.polje_pomaka->textEdited(p.polje_pomaka->text());
+        // the new start offered stops at 0 too
+        EXPECT_EQ(p.polje_pocetka->text(), QStringLiteral("0"));
+        EXPECT_TRUE(p.potvrdi());
+    };
+    e->pomeri_vremena1->trigger();
+    EXPECT_EQ(stavke(kontrole().linije), (std::vector<std::string>{"{0}{20}Prvi", "ab}cd", "{80}{100}Drugi", "plain"}));
+    EXPECT_EQ(status(3), "Promenjeno unosa: 2, zadrzano na granici: 1, preskoceno: 2");
+    zapamti(put("b.sub"));
+    EXPECT_EQ(procitaj_bajtove(put("b.sub")), "{0}{20}Prvi\r\nab}cd\r\n{80}{100}Drugi\r\nplain\r\n");
+    EXPECT_TRUE(greske().empty());
+}
+
 TEST_F(Vremena, BrojFrejmovaSePamtiZaSledeciPut)
 {
     otvori(fajl("a.sub", tri_sub));
@@ -225,9 +248,10 @@ TEST_F(Vremena, BrojFrejmovaSePamtiZaSledeciPut)
     e->promeni_frejmove1->trigger();
     EXPECT_EQ(stavke(kontrole().linije),
               (std::vector<std::string>{"{200}{260}Prvi|red", "{400}{500}Drugi", "{600}{620}Treci"}));
+    // The document is at 50 now: that is its current rate.
     popuni = [](dijalog_vremena& d) {
         auto& f = dynamic_cast<dijalog_frejmova&>(d);
-        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("25"));
+        EXPECT_EQ(f.broj_od->currentText(), QStringLiteral("50"));
         EXPECT_EQ(f.broj_do->currentText(), QStringLiteral("50"));
     };
     e->promeni_frejmove1->trigger();

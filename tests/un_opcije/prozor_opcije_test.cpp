@@ -16,6 +16,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTabWidget>
 
 namespace {
@@ -111,6 +114,39 @@ TEST_F(DijalogOpcija, PrviPrikazCentriranKasnijeOstaje)
     // Showing it while open only brings it to the front.
     otvori_opcije();
     EXPECT_EQ(opcije->pos(), QPoint(5, 7));
+}
+
+// The dialog belongs to the editor: activating and raising the editor (a
+// click on it) leaves the dialog above it, on the screen too, each time it
+// is shown.
+TEST_F(DijalogOpcija, OstajeIznadEditora)
+{
+    pokreni();
+    for (int put = 0; put < 2; ++put) {
+        otvori_opcije();
+        EXPECT_EQ(opcije->windowType(), Qt::Dialog);
+        EXPECT_FALSE(opcije->isModal());
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            editor->raise();
+            editor->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+            QTest::qWait(200);
+            // What the screen shows where the dialog lies is the dialog.
+            const QImage sam = opcije->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QImage ekran = QGuiApplication::primaryScreen()
+                                     ->grabWindow(0, opcije->x(), opcije->y(), opcije->width(), opcije->height())
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(sam.size(), ekran.size());
+            int razlicitih = 0;
+            // The caption changes colour with the activation: the client area.
+            for (int y = forma::ivica + forma::naslov; y < sam.height() - forma::ivica; ++y)
+                for (int x = forma::ivica; x < sam.width() - forma::ivica; ++x)
+                    razlicitih += sam.pixel(x, y) != ekran.pixel(x, y);
+            EXPECT_LT(razlicitih, sam.width() * 4) << "the dialog is behind the editor";
+        }
+        opcije->dugme_cansel->click();
+    }
 }
 
 TEST_F(DijalogOpcija, OkBezPromeneNePomeraProzor)

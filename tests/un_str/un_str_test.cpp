@@ -41,6 +41,47 @@ INSTANTIATE_TEST_SUITE_P(
                       slucaj_broja{"-2147483648", INT_MIN}, slucaj_broja{"-99999999999", INT_MIN},
                       slucaj_broja{"$123456789", 0x23456789}, slucaj_broja{"$FFFFFFFFF", -1}));
 
+// Whether the text holds a number at all: a 0 read from digits is one, a 0
+// for want of any is not. The value is u_broj's every time.
+TEST(UBroj, KazeImaLiCifre)
+{
+    const struct {
+        std::string tekst;
+        bool ima;
+    } slucajevi[] = {
+        {"", false},
+        {"   ", false},
+        {"abc", false},
+        {"-", false},
+        {"+", false},
+        {"$", false},
+        {"x", false},
+        {"0x", false},
+        {"+$1", false},
+        {"- 5", false},
+        {"\t5", false},
+        {std::string("\0"
+                     "5",
+                     2),
+         false},
+        {"0", true},
+        {"-0", true},
+        {"0a", true},
+        {"  42", true},
+        {"12}", true},
+        {"$1F", true},
+        {"x10", true},
+        {"0X1f", true},
+        {"+7", true},
+        {"99999999999", true},
+    };
+    for (const auto& c : slucajevi) {
+        bool ima = !c.ima;
+        EXPECT_EQ(u_broj_sa_cifrom(c.tekst, ima), u_broj(c.tekst)) << c.tekst;
+        EXPECT_EQ(ima, c.ima) << '"' << c.tekst << '"';
+    }
+}
+
 TEST(UTekst, DecimalniTekst)
 {
     EXPECT_EQ(u_tekst(0), "0");

@@ -73,14 +73,15 @@ redovi_t srt_unosi(slucajno& s, int n)
     return v;
 }
 
-// SUB entry lines with frames in the encoder's form and any text part,
-// "|" and empty lines at either end included.
-redovi_t sub_unosi(slucajno& s, int n, std::int64_t najvise)
+// SUB entry lines with frames in the encoder's form, najmanje..najvise (a
+// video's frames start at 0), and any text part, "|" and empty lines at
+// either end included.
+redovi_t sub_unosi(slucajno& s, int n, std::int64_t najvise, std::int64_t najmanje = 0)
 {
     redovi_t v;
     for (int i = 0; i < n; ++i) {
-        std::string red = "{" + std::to_string(s.izmedju(-najvise, najvise)) + "}{" +
-                          std::to_string(s.izmedju(-najvise, najvise)) + "}";
+        std::string red = "{" + std::to_string(s.izmedju(najmanje, najvise)) + "}{" +
+                          std::to_string(s.izmedju(najmanje, najvise)) + "}";
         for (std::int64_t k = s.izmedju(0, 4); k > 0; --k)
             red += s.izmedju(0, 3) == 0 ? std::string("|") : s.rec();
         v.push_back(red);
@@ -148,7 +149,9 @@ TEST_F(VremenaSvojstva, PomakTamoINazadVracaIstiFajl)
         int provereno = 0;
         for (int pokusaj = 0; pokusaj < 40; ++pokusaj) {
             const int n = static_cast<int>(s.izmedju(1, 150));
-            napuni(srt, srt ? srt_unosi(s, n) : sub_unosi(s, n, s.novcic() ? 5000 : 2147483647));
+            // Small frames sit a shift's reach above 0, so that neither way holds them.
+            napuni(srt, srt ? srt_unosi(s, n)
+                            : (s.novcic() ? sub_unosi(s, n, 1005000, 1000000) : sub_unosi(s, n, 2147483647)));
             zapamti(srt, original);
             const std::int64_t x = srt ? s.izmedju(-60000, 60000) : s.izmedju(-1000000, 1000000);
             const std::int32_t k = static_cast<std::int32_t>(s.izmedju(1, n));
@@ -257,7 +260,7 @@ TEST_F(VremenaSvojstva, SinhronizacijaStavljaObaUnosaTacno)
         const std::int64_t a = pre[2 * (i - 1)], b = pre[2 * (j - 1)];
         if (a == b)
             continue;
-        const std::int64_t najmanje = srt ? 0 : INT32_MIN, najvise = srt ? srt_najkasnije_ms : INT32_MAX;
+        const std::int64_t najmanje = srt ? 0 : sub_prvi_frejm, najvise = srt ? srt_najkasnije_ms : INT32_MAX;
         std::int64_t a2 = s.izmedju(najmanje, najvise), b2 = s.izmedju(najmanje, najvise);
         if (a2 == b2)
             continue;
@@ -317,7 +320,7 @@ TEST_F(VremenaSvojstva, RedoviSuOniKojeKodekPise)
             } else {
                 Tsub_red d = sub_procitaj_red(u);
                 auto drzi = [](std::int64_t t) {
-                    return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, INT32_MIN, INT32_MAX));
+                    return static_cast<std::int32_t>(std::clamp<std::int64_t>(t, sub_prvi_frejm, INT32_MAX));
                 };
                 const Tsub_frejmovi f = sub_procitaj_frejmove(u);
                 pomereno.push_back(sub_napisi_red(Tsub_red{nullptr, drzi(d.pocetak + x), drzi(d.kraj + x)}) +

@@ -139,12 +139,19 @@ TEST(VremenaVrednosti, BrojFrejmovaJeTacanRazlomak)
         {"0.000001", 1, 1000000, "0.000001"},
         {"30000/1000", 30, 1, "30"},
         {"10/3", 10, 3, "10/3"},
+        // decimals only as many as a typed rate may have, so the text reads back
+        {"1/64", 1, 64, "0.015625"},
+        {"1/128", 1, 128, "1/128"},
+        {"1001/512", 1001, 512, "1001/512"},
     };
     for (const auto& c : slucajevi) {
         Tbroj_frejmova r = fps(c.tekst);
         EXPECT_EQ(r.brojilac, c.p) << c.tekst;
         EXPECT_EQ(r.imenilac, c.q) << c.tekst;
         EXPECT_EQ(broj_frejmova_u_tekst(r), c.prikaz);
+        const Tbroj_frejmova nazad = fps(c.prikaz);
+        EXPECT_EQ(nazad.brojilac, c.p) << c.prikaz;
+        EXPECT_EQ(nazad.imenilac, c.q) << c.prikaz;
     }
     for (const char* los : {"0", "-25", "1000.5", "25.", ".5", "23.9760001", "abc", "", "1/0", "25 fps"})
         EXPECT_EQ(poruka([&] { fps(los); }), "'" + std::string(los) +
@@ -161,6 +168,7 @@ struct slucaj_alata {
     std::function<Tishod_vremena(Tdokument&, progres&)> alat;
     redovi_t posle;
     int promenjeno, zadrzano;
+    int preskoceno = 0;
 };
 
 void PrintTo(const slucaj_alata& c, std::ostream* o)
@@ -178,6 +186,7 @@ TEST_P(VremenaAlat, DajeTacneRedoveIBrojeve)
     EXPECT_EQ(stavke(kontrole().linije), c.posle);
     EXPECT_EQ(r.promenjeno, c.promenjeno);
     EXPECT_EQ(r.zadrzano, c.zadrzano);
+    EXPECT_EQ(r.preskoceno, c.preskoceno);
 }
 
 const slucaj_alata alati[] = {
@@ -242,14 +251,22 @@ const slucaj_alata alati[] = {
      0,
      0},
 
-    // SUB shift: negative frames are frames like any other; held at the 32-bit limits
-    {"SubPomakUNegativne",
+    // SUB shift: held at frame 0 and at the 32-bit top
+    {"SubPomakPreNule",
      false,
      {"{5}{20}x"},
      [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -10, 1); },
-     {"{-5}{10}x"},
+     {"{0}{10}x"},
      1,
-     0},
+     1},
+    // frames a file already carries below 0 come to 0 as well
+    {"SubNegativniFrejmoviDoNule",
+     false,
+     {"{-500}{-426}a", "{-50}{100}b", "{-5}{-1}c"},
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 100, 1); },
+     {"{0}{0}a", "{50}{200}b", "{95}{99}c"},
+     3,
+     1},
     {"SubPomakDoGornjeGranice",
      false,
      {"{2147483646}{2147483647}x", "{2147483647}{2147483647}y"},
@@ -259,10 +276,10 @@ const slucaj_alata alati[] = {
      2},
     {"SubPomakDoDonjeGranice",
      false,
-     {"{-2147483648}{0}x"},
+     {"{-2147483648}{0}x", "{1}{2}y"},
      [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, -1, 1); },
-     {"{-2147483648}{-1}x"},
-     1,
+     {"{0}{0}x", "{0}{1}y"},
+     2,
      1},
     {"SubPomakPrekoCelogOpsega",
      false,
@@ -275,9 +292,44 @@ const slucaj_alata alati[] = {
      false,
      {"{1}{2}a||", "{007}{020}|Text", "", "Text without frames", "x{12}{34}y"},
      [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 1, 1); },
-     {"{2}{3}a||", "{8}{21}|Text", "{1}{1}", "{1}{1}Text without frames", "{13}{35}y"},
+     {"{2}{3}a||", "{8}{21}|Text", "", "Text without frames", "{13}{35}y"},
+     3,
+     0,
+     2},
+    // frames are what the reader reads as numbers, in every form it takes
+    {"SubFrejmoviKakoIhCitac",
+     false,
+     {"{ 5}{6}a", "{0x1F}{$10}b", "{12abc}{34}c", "{+3}{-0}d", "{99999999999}{7}e"},
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 5, 1); },
+     {"{10}{11}a", "{36}{21}b", "{17}{39}c", "{8}{5}d", "{2147483647}{12}e"},
      5,
-     0},
+     1},
+    // a line whose frames are not numbers keeps every byte, in a shift from
+    // any position, a sync and a frame-rate change
+    {"SubBezVremenaOstajeUPomaku",
+     false,
+     {"{1}{2}a", "ab}cd", "plain", "{x}{y}z", "{12}{x}t", "{}{}u", "{-}{5}v", "{$}{1}w", "{5}", "{1}{2}b"},
+     [](Tdokument& d, progres& p) { return sub_pomeri_vremena(d, p, 5, 2); },
+     {"{1}{2}a", "ab}cd", "plain", "{x}{y}z", "{12}{x}t", "{}{}u", "{-}{5}v", "{$}{1}w", "{5}", "{6}{7}b"},
+     1,
+     0,
+     8},
+    {"SubBezVremenaOstajeUSinhronizaciji",
+     false,
+     {"{10}{20}a", "ab}cd", "{30}{40}b"},
+     [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 20, 3, 60); },
+     {"{20}{40}a", "ab}cd", "{60}{80}b"},
+     2,
+     0,
+     1},
+    {"SubBezVremenaOstajeUPromeniFrejmova",
+     false,
+     {"plain|x", "{25}{50}a"},
+     [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("25"), fps("50")); },
+     {"plain|x", "{50}{100}a"},
+     1,
+     0,
+     1},
 
     // two-point sync: the whole value is rounded, halves away from zero
     {"SrtSinhronizacija",
@@ -303,16 +355,16 @@ const slucaj_alata alati[] = {
      1},
     {"SubSinhronizacijaPolovineOdNule",
      false,
-     {"{1}{0}a", "{3}{-1}b", "{-21}{-22}c"},
+     {"{1}{0}a", "{3}{-1}b", "{-18}{-22}c"},
      [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 10, 2, 11); },
-     {"{10}{10}a", "{11}{9}b", "{-1}{-2}c"},
+     {"{10}{10}a", "{11}{9}b", "{1}{0}c"},
      3,
-     0},
+     1},
     {"SubSinhronizacijaDrziGranice",
      false,
      {"{0}{2147483647}a", "{1}{-2147483648}b"},
      [](Tdokument& d, progres& p) { return sub_sinhronizuj(d, p, 1, 0, 2, 2); },
-     {"{0}{2147483647}a", "{2}{-2147483648}b"},
+     {"{0}{2147483647}a", "{2}{0}b"},
      1,
      2},
 
@@ -321,9 +373,9 @@ const slucaj_alata alati[] = {
      false,
      {"{25}{1001}a", "{-1001}{0}b", "{2147483647}{-2147483648}c"},
      [](Tdokument& d, progres& p) { return sub_promeni_broj_frejmova(d, p, fps("25"), fps("23.976")); },
-     {"{24}{960}a", "{-960}{0}b", "{2059524776}{-2059524777}c"},
+     {"{24}{960}a", "{0}{0}b", "{2059524776}{0}c"},
      3,
-     0},
+     2},
     {"Fps23976U25Drzi",
      false,
      {"{2059480405}{2147483647}a", "{24}{960}b"},
@@ -359,8 +411,19 @@ const slucaj_alata alati[] = {
      {"{1}{-1}a||", "{2160000}{2147483647}|b", "", "{0}{0}x|y"},
      [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("25")); },
      {"000000040-000000000-a|", "235959999-235959999-b", "000000000-000000000-", "000000000-000000000-x|y"},
-     4,
-     2},
+     3,
+     2,
+     1},
+    // a line without frames comes over whole, as the entry's text, at 0
+    {"SubUSrtBezVremena",
+     false,
+     {"plain|x", "ab}cd", "{5}{x}y", "{50}{75}z"},
+     [](Tdokument& d, progres& p) { return sub_u_srt(d, p, fps("25")); },
+     {"000000000-000000000-plain|x", "000000000-000000000-ab}cd", "000000000-000000000-{5}{x}y",
+      "000002000-000003000-z"},
+     1,
+     0,
+     3},
     {"SubUSrt23976",
      false,
      {"{1}{12}a"},
@@ -471,6 +534,10 @@ TEST_F(VremenaDokument, OdbijenAlatNistaNeMenja)
          [this] { return sub_sinhronizuj(1, 10, 2, 5); },
          "Nova vremena moraju biti u istom redosledu kao stara: unos 1 pocinje pre unosa 2, pa mu i novo vreme "
          "mora biti ranije"},
+        {false,
+         {"{5}{6}a", "ab}cd"},
+         [this] { return sub_sinhronizuj(1, 0, 2, 5); },
+         "Unos 2 nema vremena u obliku {pocetak}{kraj}: po njemu se ne moze sinhronizovati"},
         {false,
          {"{9}{9}a", "{5}{6}b"},
          [this] { return sub_sinhronizuj(1, 3, 2, 3); },

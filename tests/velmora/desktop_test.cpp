@@ -40,6 +40,11 @@ TEST(Desktop, InstalacijaDajeUlazIkoneIOpis)
     const std::string share = f.putanja() + "/usr/share/";
 
     EXPECT_TRUE(std::filesystem::exists(f.putanja() + "/usr/bin/velmora"));
+    EXPECT_TRUE(std::filesystem::exists(f.putanja() + "/usr/bin/velmora_alat"));
+    // man velmora, man velmora_alat, and the licence where Debian looks.
+    for (const char* strana : {"velmora.1.gz", "velmora_alat.1.gz"})
+        EXPECT_EQ(procitaj_bajtove(share + "man/man1/" + strana).rfind("\x1f\x8b", 0), 0u) << strana;
+    EXPECT_NE(procitaj_bajtove(share + "doc/velmora/copyright").find("License: GPL-3.0-or-later"), std::string::npos);
     const std::string ulaz = procitaj_bajtove(share + "applications/velmora.desktop");
     for (const char* red : {"\nExec=velmora %f\n", "\nMimeType=application/x-subrip;text/x-microdvd;\n",
                             "\nIcon=velmora\n", "\nType=Application\n"})
@@ -61,9 +66,11 @@ TEST(Desktop, InstalacijaDajeUlazIkoneIOpis)
     EXPECT_GT(velicina_png(procitaj_bajtove(std::string(VELMORA_IZVOR) + "/docs/cirilica.png")).first, 0u);
 }
 
-// Neither root nor able to use sudo: the script says what root is to run and
-// stops, installing nothing. Run as nobody when the tests run as root, with a
-// PATH that holds no sudo.
+// Neither root nor able to use sudo: the script says, in both languages,
+// what root is to run and which command to run again, and stops, installing
+// nothing. Run as nobody when the tests run as root, with a PATH that holds
+// no sudo, from a copy the other user can read: the checkout itself may lie
+// where only root can reach it (a clone in /root).
 TEST(Zavisnosti, BezRootaISudoaKazeKomanduZaSu)
 {
     privremeni_folder f;
@@ -72,9 +79,12 @@ TEST(Zavisnosti, BezRootaISudoaKazeKomanduZaSu)
     std::filesystem::create_directory(alati);
     for (const char* alat : {"dpkg-query", "grep", "id", "tr"})
         std::filesystem::create_symlink(std::filesystem::path("/usr/bin") / alat, std::filesystem::path(alati) / alat);
+    const std::string skripta = f.fajl("zavisnosti");
+    std::filesystem::copy_file(std::string(VELMORA_IZVOR) + "/skripte/zavisnosti", skripta);
+    std::filesystem::permissions(skripta, std::filesystem::perms(0755));
     const std::string kao = ::geteuid() == 0 ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
-    const std::string komanda = kao + "env -i PATH='" + alati + "' /bin/bash '" + VELMORA_IZVOR +
-                                "/skripte/zavisnosti' velmora-nema-ovog-paketa >'" + f.fajl("izlaz") + "' 2>'" +
+    const std::string komanda = kao + "env -i PATH='" + alati + "' VELMORA_KOMANDA=skripte/pokreni /bin/bash '" +
+                                skripta + "' velmora-nema-ovog-paketa >'" + f.fajl("izlaz") + "' 2>'" +
                                 f.fajl("greske") + "'";
     const int r = std::system(komanda.c_str());
     ASSERT_TRUE(WIFEXITED(r));
@@ -88,6 +98,9 @@ TEST(Zavisnosti, BezRootaISudoaKazeKomanduZaSu)
               std::string::npos)
         << greske;
     EXPECT_NE(greske.find(" velmora-nema-ovog-paketa'\n"), std::string::npos) << greske;
+    EXPECT_NE(greske.find("\na zatim ponovo pokrenite skripte/pokreni.\n"), std::string::npos) << greske;
+    EXPECT_NE(greske.find("\nMissing packages: "), std::string::npos) << greske;
+    EXPECT_NE(greske.find("\nthen run skripte/pokreni again.\n"), std::string::npos) << greske;
 }
 
 }  // namespace

@@ -85,4 +85,36 @@ TEST(KomandnaLinija, PogresanPozivSeZavrsavaPrePrvogProzora)
     }
 }
 
+// With no display to be had (none named, or one that does not answer) the
+// program says so in its own words, naming what to set, and ends with
+// code 1 before any window or editor.opt.
+TEST(KomandnaLinija, BezEkranaKazeStaTreba)
+{
+    const char* build = std::getenv("VELMORA_BUILD");
+    ASSERT_NE(build, nullptr);
+    const std::string program = std::string(build) + "/src/velmora";
+    privremeni_folder f;
+    const char* okruzenja[] = {
+        "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM",
+        "-u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb",
+        "-u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland DISPLAY=:0",
+        "-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=:9876",
+    };
+    for (const char* o : okruzenja) {
+        SCOPED_TRACE(o);
+        const std::string komanda = "cd '" + f.putanja() + "' && timeout 60 env " + o + " '" + program +
+                                    "' proba.srt >izlaz 2>greske";
+        const int r = std::system(komanda.c_str());
+        ASSERT_TRUE(WIFEXITED(r));
+        EXPECT_EQ(WEXITSTATUS(r), 1);
+        const std::string greske = procitaj_bajtove(f.fajl("greske"));
+        EXPECT_EQ(greske.rfind("velmora: nema ekrana za prozor.", 0), 0u) << greske;
+        EXPECT_NE(greske.find("DISPLAY"), std::string::npos);
+        EXPECT_NE(greske.find("QT_QPA_PLATFORM"), std::string::npos);
+        EXPECT_EQ(greske.find("qt."), std::string::npos) << greske;
+        EXPECT_EQ(procitaj_bajtove(f.fajl("izlaz")), "");
+        EXPECT_FALSE(std::filesystem::exists(f.fajl("editor.opt")));
+    }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/vidzeti/dijalozi.h"
 
+#include "platforma/greske.h"
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/ime_fajla.h"
 
@@ -100,8 +101,23 @@ bool dijalog_fajla::izvrsi_dijalog(QWidget* vlasnik, bool cuvanje, const std::st
         if (i >= 0)
             indeks_filtera = static_cast<int>(i) + 1;
     }
-    if (izabran)
-        ime_fajla = ime_u_bajtove(QDir::toNativeSeparators(d.selectedFiles().first()));
+    if (izabran) {
+        const QString izbor = QDir::toNativeSeparators(d.selectedFiles().first());
+        const std::string dato = ime_fajla;
+        ime_fajla = ime_u_bajtove(izbor);
+        // Qt shows the bytes of a name that are no text in the file-name
+        // encoding as U+FFFD, and gives back a name of other bytes. The name
+        // the dialog was given, taken as it stood, keeps its own bytes; any
+        // other such name would be another file, and is refused.
+        if (izbor.contains(QChar::ReplacementCharacter)) {
+            if (!dato.empty() && izbor == QDir::toNativeSeparators(QFileInfo(ime_u_qstring(dato)).absoluteFilePath()))
+                ime_fajla = dato;
+            else {
+                zatvoren();
+                throw cuvanje ? greska_fajla::ne_kreira(ime_fajla) : greska_fajla::ne_otvara(ime_fajla);
+            }
+        }
+    }
     zatvoren();
     return izabran;
 }

@@ -12,12 +12,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <string>
-
 #include <unordered_map>
 
 class model_spiska;
@@ -30,6 +31,51 @@ std::unordered_map<const lista_stavki*, model_spiska*>& posmatraci()
     static std::unordered_map<const lista_stavki*, model_spiska*> m;
     return m;
 }
+
+// Capitals with the highest marks of the code pages the lists are shown in.
+const QString akcentovana_slova = QString::fromUtf8(
+    "\u0160\u017D\u010C\u0106\u00C9\u00C5\u00C2\u0419\u0401\u0407\u00D6\u0170");
+
+// Draws an item as Qt's delegate does (row, selection, focus), but its text
+// on a baseline set from the top of the row by the highest accent of a
+// capital, so that a low row (13 px) shows "Š" and "Й" whole, where Qt
+// centres the line and cuts the marks off at the row's top.
+class crtez_stavke : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* p, const QStyleOptionViewItem& opcija, const QModelIndex& indeks) const override
+    {
+        QStyleOptionViewItem o = opcija;
+        initStyleOption(&o, indeks);
+        const QString tekst = o.text;
+        const QWidget* w = o.widget;
+        const QStyle* stil = w ? w->style() : QApplication::style();
+        const QRect polje = stil->subElementRect(QStyle::SE_ItemViewItemText, &o, w);
+        o.text.clear();
+        stil->drawControl(QStyle::CE_ItemViewItem, &o, p, w);
+        if (tekst.isEmpty())
+            return;
+        const int margina = stil->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QPalette::ColorGroup grupa = !(o.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (o.state & QStyle::State_Active) ? QPalette::Normal
+                                                                              : QPalette::Inactive;
+        p->save();
+        p->setClipRect(o.rect);
+        p->setFont(o.font);
+        p->setPen(
+            o.palette.color(grupa, (o.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+        p->drawText(QPoint(polje.left() + margina, o.rect.top() + osnovna_linija(o.font)), tekst);
+        p->restore();
+    }
+
+private:
+    static int osnovna_linija(const QFont& f)
+    {
+        const QFontMetricsF m(f);
+        return static_cast<int>(std::ceil(std::max(m.ascent(), -m.tightBoundingRect(akcentovana_slova).top())));
+    }
+};
 }  // namespace
 
 // The model reads the items from the list on demand and turns the list's
@@ -177,6 +223,7 @@ spisak::spisak(QWidget* parent) : QAbstractItemView(parent), pretraga_(std::make
     setDragEnabled(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     verticalScrollBar()->setSingleStep(1);
+    setItemDelegate(new crtez_stavke(this));
 }
 
 spisak::~spisak()

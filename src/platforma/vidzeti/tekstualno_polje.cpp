@@ -2,10 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/vidzeti/tekstualno_polje.h"
 
+#include "platforma/greske.h"
 #include "platforma/vidzeti/kodna_strana.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,6 +15,7 @@
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -81,6 +84,24 @@ tekstualno_polje::tekstualno_polje(QWidget* parent) : QPlainTextEdit(parent)
 
 void tekstualno_polje::procitaj_linije(tekst_linije& u) const
 {
+    u.postavi_tekst(u_bajtove(tekst()));
+}
+
+void tekstualno_polje::proveri_kodnu_stranu() const
+{
+    const QString t = tekst();
+    const kodna_strana ks = trenutna_kodna_strana();
+    const std::optional<char32_t> z = prvi_znak_van(std::u16string_view(reinterpret_cast<const char16_t*>(t.utf16()),
+                                                                        static_cast<std::size_t>(t.size())),
+                                                    ks);
+    if (!z)
+        return;
+    const QString znak = QString::fromUcs4(&*z, 1);
+    throw greska("Znak '" + znak.toStdString() + "' ne postoji u kodnoj strani " + ime_kodne_strane(ks));
+}
+
+QString tekstualno_polje::tekst() const
+{
     // tekst_linije splits at CR LF, CR or LF and drops the empty remainder
     // after a final break, as the field counts its lines.
     // The raw text keeps every character as it stands (toPlainText would
@@ -104,7 +125,7 @@ void tekstualno_polje::procitaj_linije(tekst_linije& u) const
             }
         }
     }
-    u.postavi_tekst(u_bajtove(t));
+    return t;
 }
 
 tekst_linije tekstualno_polje::linije() const
@@ -116,11 +137,17 @@ tekst_linije tekstualno_polje::linije() const
 
 void tekstualno_polje::postavi_linije(const tekst_linije& linije)
 {
+    // The lines joined by breaks, with no empty line after the last one
+    // for Ctrl+End to land in; only an empty last line keeps its break, so
+    // that it reads back as a line.
     std::string sve;
     for (int i = 0; i < linije.broj(); ++i) {
+        if (i > 0)
+            sve += '\n';
         sve += linije.cela_linija(i);
-        sve += '\n';
     }
+    if (linije.broj() > 0 && linije.cela_linija(linije.broj() - 1).empty())
+        sve += '\n';
     const QString tekst = u_qstring(sve);
     QString prikaz = tekst;
     std::vector<int> mesta;
@@ -179,6 +206,18 @@ void tekstualno_polje::keyPressEvent(QKeyEvent* e)
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
+}
+
+bool tekstualno_polje::canInsertFromMimeData(const QMimeData* izvor) const
+{
+    return izvor && !izvor->formats().isEmpty() && QPlainTextEdit::canInsertFromMimeData(izvor);
+}
+
+void tekstualno_polje::insertFromMimeData(const QMimeData* izvor)
+{
+    if (!izvor || izvor->formats().isEmpty())
+        return;
+    QPlainTextEdit::insertFromMimeData(izvor);
 }
 
 #include "tekstualno_polje.moc"

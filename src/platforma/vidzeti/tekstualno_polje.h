@@ -21,10 +21,14 @@ public:
     // is no line; each line reads back at most 4096 characters long.
     tekst_linije linije() const;
     void procitaj_linije(tekst_linije& u) const;
+    // Fails (greska "Znak 'Ж' ne postoji u kodnoj strani Windows-1250")
+    // when the text holds a character the current code page cannot hold,
+    // naming the first one; such a text would be stored with '?' for it.
+    void proveri_kodnu_stranu() const;
 
-    // Every line followed by a line break, as a text field filled line by
-    // line shows them; reading back gives the same lines. The field counts
-    // as unchanged afterwards.
+    // The lines with a break between each two (and after an empty last
+    // one); reading back gives the same lines. The field counts as
+    // unchanged afterwards.
     void postavi_linije(const tekst_linije& linije);
     // Empty and unchanged.
     void isprazni();
@@ -37,4 +41,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // The text as typed: every character of its lines, breaks as '\n'.
+    QString tekst() const;
+    // An empty clipboard offers data with no format at all, which Qt 6.4's
+    // text edit would read the first format of: such data is not pasted.
+    bool canInsertFromMimeData(const QMimeData* izvor) const override;
+    void insertFromMimeData(const QMimeData* izvor) override;
 };
