@@ -84,6 +84,8 @@ public:
     // Opens k slots of unspecified value at i.
     void otvori(std::size_t i, std::size_t k)
     {
+        if (k == 0)  // an empty array has no storage, and memmove takes none
+            return;
         if (n_ + k > kap_)
             rasti(n_ + k);
         std::memmove(p_ + i + k, p_ + i, (n_ - i) * sizeof(T));

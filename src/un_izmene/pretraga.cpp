@@ -175,41 +175,48 @@ pretraga::pretraga(const Topcije_pretrage& o)
         uzorak = u"(?<![\\p{L}\\p{N}\\p{M}_])(?:" + uzorak + u")(?![\\p{L}\\p{N}\\p{M}_])";
     const std::uint32_t opcije = PCRE2_UTF | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
     kod_ = prevedi(uzorak, opcije);
-    if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi)) {
-        kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
-    }
+    // A refusal from here on ends the constructor, and with it the
+    // destructor's chance to free the compiled patterns.
+    try {
+        if (!o.regularni_izraz || vidi_samo_pogodak(o.trazi))
+            kod_bloka_ = prevedi(uzorak, opcije | PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX);
 
-    std::uint32_t grupa = 0;
-    pcre2_pattern_info(kod_, PCRE2_INFO_CAPTURECOUNT, &grupa);
-    // \1..\9 stand for groups and \\ for one backslash, only in a regular
-    // expression; every other character is itself.
-    deo_zamene tekst;
-    for (std::size_t i = 0; i < o.zamena.size(); ++i) {
-        const char16_t c = o.zamena[i];
-        const char16_t sledeci = i + 1 < o.zamena.size() ? o.zamena[i + 1] : u'\0';
-        if (o.regularni_izraz && c == u'\\' && sledeci >= u'1' && sledeci <= u'9') {
-            const int g = sledeci - u'0';
-            if (static_cast<std::uint32_t>(g) > grupa)
-                throw greska("Zamena trazi grupu \\" + std::to_string(g) + ", a izraz ima " + std::to_string(grupa) +
-                             (grupa == 1 ? " grupu" : " grupa"));
-            if (!tekst.tekst.empty())
-                zamena_.push_back(std::move(tekst));
-            tekst = {};
-            zamena_.push_back({{}, g});
-            stalna_ = false;
-            ++i;
-        } else if (o.regularni_izraz && c == u'\\' && sledeci == u'\\') {
-            tekst.tekst += u'\\';
-            ++i;
-        } else {
-            tekst.tekst += c;
+        std::uint32_t grupa = 0;
+        pcre2_pattern_info(kod_, PCRE2_INFO_CAPTURECOUNT, &grupa);
+        // \1..\9 stand for groups and \\ for one backslash, only in a regular
+        // expression; every other character is itself.
+        deo_zamene tekst;
+        for (std::size_t i = 0; i < o.zamena.size(); ++i) {
+            const char16_t c = o.zamena[i];
+            const char16_t sledeci = i + 1 < o.zamena.size() ? o.zamena[i + 1] : u'\0';
+            if (o.regularni_izraz && c == u'\\' && sledeci >= u'1' && sledeci <= u'9') {
+                const int g = sledeci - u'0';
+                if (static_cast<std::uint32_t>(g) > grupa)
+                    throw greska("Zamena trazi grupu \\" + std::to_string(g) + ", a izraz ima " +
+                                 std::to_string(grupa) + (grupa == 1 ? " grupu" : " grupa"));
+                if (!tekst.tekst.empty())
+                    zamena_.push_back(std::move(tekst));
+                tekst = {};
+                zamena_.push_back({{}, g});
+                stalna_ = false;
+                ++i;
+            } else if (o.regularni_izraz && c == u'\\' && sledeci == u'\\') {
+                tekst.tekst += u'\\';
+                ++i;
+            } else {
+                tekst.tekst += c;
+            }
         }
+        if (!tekst.tekst.empty())
+            zamena_.push_back(std::move(tekst));
+        if (stalna_)
+            for (const deo_zamene& d : zamena_)
+                stalna_tekst_ += d.tekst;
+    } catch (...) {
+        pcre2_code_free(kod_bloka_);
+        pcre2_code_free(kod_);
+        throw;
     }
-    if (!tekst.tekst.empty())
-        zamena_.push_back(std::move(tekst));
-    if (stalna_)
-        for (const deo_zamene& d : zamena_)
-            stalna_tekst_ += d.tekst;
 }
 
 pretraga::~pretraga()

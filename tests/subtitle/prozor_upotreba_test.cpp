@@ -80,7 +80,7 @@ TEST_F(Upotreba, NeuspeloPamcenjeVracaFokus)
     const bool prozori = QGuiApplication::platformName() == QLatin1String("xcb");
     if (prozori)
         postavi_presretac_poruka(nullptr);
-    const auto proveri = [this](QWidget* kontrola) {
+    const auto proveri = [&](QWidget* kontrola) {
         EXPECT_TRUE(QTest::qWaitFor([kontrola] { return kontrola->hasFocus(); }, 2000));
         EXPECT_TRUE(QApplication::activeModalWidget() == nullptr);
         EXPECT_EQ(boja(kontrola), clWindow);
