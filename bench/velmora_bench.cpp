@@ -13,6 +13,8 @@
 //                                            of 100,000,000 rows (bench_pretraga)
 //   velmora_bench --provera FILE             the Provera window over it
 //                                            (see bench_provera)
+//   velmora_bench --video [CLIP]             seeks and steps in the video window,
+//                                            read back (see bench_video)
 //   velmora_bench --help                     the usage, on stdout
 
 #include "merenje.h"
@@ -47,6 +49,7 @@ int bench_prvo_otvaranje(const std::string& fajl, bool bez_velikih_strana);
 int bench_pretraga(int argc, char** argv, long long n);
 int bench_provera(int argc, char** argv, const std::string& fajl);
 int bench_oporavak(const std::string& fajl);
+int bench_video(int argc, char** argv, const std::string& fajl);
 
 namespace {
 
@@ -294,7 +297,8 @@ int main(int argc, char** argv)
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
                                  "  velmora_bench --first-open FAJL [--no-huge-pages]\n"
                                  "  velmora_bench --search [BROJ_REDOVA]\n"
-                                 "  velmora_bench --recovery FAJL\n";
+                                 "  velmora_bench --recovery FAJL\n"
+                                 "  velmora_bench --video [SNIMAK]\n";
     if (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
         std::printf("%s", upotreba);
         return 0;
@@ -302,6 +306,8 @@ int main(int argc, char** argv)
     try {
         if (argc == 5 && std::string(argv[1]) == "--generate")
             return generisi(argv[2], std::atoll(argv[3]), argv[4]);
+        if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--video")
+            return bench_video(argc, argv, argc == 3 ? argv[2] : "");
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
         if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--search")

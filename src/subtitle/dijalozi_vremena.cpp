@@ -48,13 +48,28 @@ std::string vreme_u_tekst(bool srt, std::int64_t t)
     return srt ? srt_ms_u_tekst(t) : std::to_string(t);
 }
 
-// The rates a user picks most; any other can be typed.
+std::optional<Tbroj_frejmova> broj_frejmova_videa;
+
+// The rates a user picks most, the open video's first; any other can be
+// typed.
 void ponudi_brojeve_frejmova(QComboBox* polje, Tbroj_frejmova izabran)
 {
+    if (broj_frejmova_videa)
+        polje->addItem(q(broj_frejmova_u_tekst(*broj_frejmova_videa)));
     for (const char* r : {"23.976", "24", "25", "29.97", "30", "50", "59.94", "60"})
-        polje->addItem(QString::fromLatin1(r));
+        if (polje->findText(QString::fromLatin1(r)) < 0)
+            polje->addItem(QString::fromLatin1(r));
     polje->setCurrentText(q(broj_frejmova_u_tekst(izabran)));
 }
+
+}  // namespace
+
+void postavi_broj_frejmova_videa(std::optional<Tbroj_frejmova> r)
+{
+    broj_frejmova_videa = r;
+}
+
+namespace {
 
 void naziv_unosa(QLabel* natpis, std::int32_t k)
 {

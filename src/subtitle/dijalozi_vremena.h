@@ -10,6 +10,7 @@
 #include <QDialog>
 
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <memory>
 
@@ -106,6 +107,10 @@ private:
     bool srt_;
     std::function<std::int64_t(std::int32_t)> pocetak_unosa_;
 };
+
+// The open video's rate, offered first among the rates of the dialogs
+// below; nothing while no video is open.
+void postavi_broj_frejmova_videa(std::optional<Tbroj_frejmova> r);
 
 // Frame-rate change of a SUB document.
 class dijalog_frejmova : public dijalog_vremena {

@@ -251,7 +251,9 @@ QVariant model_provere::data(const QModelIndex& indeks, int uloga) const
                                            : QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (uloga == Qt::BackgroundRole && provera_.problemi(i))
         return QColor(255, 225, 225);
-    if (uloga != Qt::DisplayRole)
+    // A value wider than its column (a long list of problems) is shown
+    // whole when the pointer rests on it.
+    if (uloga != Qt::DisplayRole && uloga != Qt::ToolTipRole)
         return {};
     const Tmere_unosa m = provera_.mere(i);
     const vrsta_unosa v = provera_.vrsta();
@@ -427,7 +429,9 @@ prozor_provere::prozor_provere(QWidget* roditelj) : QWidget(roditelj, Qt::Window
     tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     tabela->horizontalHeader()->setStretchLastSection(true);
     // Each column as wide as its title or its widest usual value.
-    const char* const uzorci[] = {"1000000", "00:00:00,000", "00:00:00,000", "-00000 ms", "000.00", "0000", "00"};
+    // A few hundred characters a second are common where an entry is
+    // short, so the speed has room for five digits.
+    const char* const uzorci[] = {"1000000", "00:00:00,000", "00:00:00,000", "-00000 ms", "00000.00", "0000", "00"};
     const QFontMetrics mere_slova = tabela->horizontalHeader()->fontMetrics();
     int sirina = 0;
     for (int k = 0; k < model_provere::problemi; ++k) {

@@ -43,6 +43,7 @@ Teditor::Teditor(QWidget* parent) : glavna_forma(parent)
     postavi_izgled();
     rasporedi_menije();
     rasporedi_meni_vremena();
+    rasporedi_meni_videa();
     rasporedi_meni_unosa();
     rasporedi_meni_provere();
 

@@ -34,6 +34,7 @@ class dijalog_vremena;
 class prozor_provere;
 class dijalog_pretrage;
 class tekstualno_polje;
+class veza_videa;
 
 // Colours of the window. A control with the focus is white, one without it
 // the pale tooltip colour; the position fields use the desktop colour.
@@ -93,6 +94,18 @@ public:
     QMenu* Provera1 = nullptr;
     QAction* proveri_dokument1 = nullptr;
     prozor_provere* prozor_provere1 = nullptr;
+
+    // The video window beside the editor (video.cpp): its menu, after
+    // "Vremena".
+    QMenu* Video1 = nullptr;
+    QAction* otvori_video1 = nullptr;
+    QAction* zatvori_video1 = nullptr;
+    QAction* pocetak_iz_videa1 = nullptr;
+    QAction* kraj_iz_videa1 = nullptr;
+    void otvori_videoClick();
+    // Opens the named file (bytes) in the video window; empty opens nothing.
+    void otvori_video(const std::string& ime);
+    veza_videa* video() const;
 
     // ---- services ------------------------------------------------------
     void poruka_statusa(std::string_view tekst);
@@ -267,6 +280,8 @@ private:
         std::size_t od = 0, duzina = 0;
     };
     std::optional<Tnadjeno> nadjeno_;
+    void rasporedi_meni_videa();
+    std::shared_ptr<veza_videa> video_;
     void osvezi_meni_vremena();
     // The kind of the document shown (its panel visible), nullptr for none.
     const Tvrsta_dokumenta* otvorena_vrsta() const;

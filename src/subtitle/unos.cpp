@@ -69,6 +69,12 @@ void Teditor::rasporedi_meni_unosa()
     dijalog_pretrage1->na_prethodni = [this] { nadji(false); };
     dijalog_pretrage1->na_zamenu = [this] { zameni_pogodakClick(); };
     dijalog_pretrage1->na_zamenu_svih = [this] { zameni_sveClick(); };
+    // What the last search said, and the match it selected, were about the
+    // document before.
+    posle_novog_dokumenta.push_back([this] {
+        nadjeno_.reset();
+        dijalog_pretrage1->postavi_stanje({});
+    });
 }
 
 tekstualno_polje* Teditor::memo(const Tvrsta_dokumenta& vrsta)

@@ -173,7 +173,9 @@ pretraga::pretraga(const Topcije_pretrage& o)
     // line break of a block is none of those, as a line's own edge).
     if (o.cele_reci)
         uzorak = u"(?<![\\p{L}\\p{N}\\p{M}_])(?:" + uzorak + u")(?![\\p{L}\\p{N}\\p{M}_])";
-    const std::uint32_t opcije = PCRE2_UTF | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
+    // UCP: \w, \b, \d and [[:alpha:]] know "č" and "ж" as letters, as whole
+    // words do, not only ASCII.
+    const std::uint32_t opcije = PCRE2_UTF | PCRE2_UCP | (o.razlikuj_velika_mala ? 0u : PCRE2_CASELESS);
     kod_ = prevedi(uzorak, opcije);
     // A refusal from here on ends the constructor, and with it the
     // destructor's chance to free the compiled patterns.

@@ -202,7 +202,8 @@ void provera_dokumenta::proveri(const lista_linija& linije, std::vector<std::int
     problemi_.otvori(0, n);
     // Faulted in here, at once: threads faulting in the same fresh pages
     // wait for each other.
-    std::memset(problemi_.data(), 0, n * sizeof(std::uint16_t));
+    if (n > 0)
+        std::memset(problemi_.data(), 0, n * sizeof(std::uint16_t));
     const vrsta_unosa v = vrsta_;
     const kodna_strana ks = ks_;
     std::uint16_t* problemi = problemi_.data();

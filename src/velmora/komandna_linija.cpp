@@ -14,10 +14,11 @@ namespace {
 
 constexpr const char* upotreba = "Upotreba: velmora [--help] [--version] [DATOTEKA]\n";
 
-constexpr const char* pomoc = "Upotreba: velmora [--help] [--version] [DATOTEKA]\n"
+constexpr const char* pomoc = "Upotreba: velmora [--help] [--version] [DATOTEKA] [--video VIDEO]\n"
                               "Uredjivac titlova u SRT i SUB fajlovima.\n"
                               "\n"
                               "  DATOTEKA       .srt ili .sub fajl koji se otvara cim se prozor pokaze\n"
+                              "  --video VIDEO  video ili zvuk koji se otvara u prozoru Video\n"
                               "  -h, --help     ova pomoc\n"
                               "  -v, --version  verzija programa\n";
 
@@ -36,6 +37,8 @@ komandna_linija procitaj_komandnu_liniju(const std::vector<std::string>& argumen
     const QCommandLineOption opcija_verzija({"v", "version"}, "verzija");
     p.addOption(opcija_pomoc);
     p.addOption(opcija_verzija);
+    const QCommandLineOption opcija_video("video", "video", "VIDEO");
+    p.addOption(opcija_video);
     p.addPositionalArgument("DATOTEKA", "fajl");
 
     komandna_linija r;
@@ -72,6 +75,24 @@ komandna_linija procitaj_komandnu_liniju(const std::vector<std::string>& argumen
                 r.fajl = argumenti[i];
                 break;
             }
+    }
+    if (p.isSet(opcija_video)) {
+        // The bytes of the value: after "--video", or behind "--video=".
+        const QString vrednost = p.value(opcija_video);
+        for (auto i = argumenti.size(); i-- > 1;) {
+            const QString& t = tekst[static_cast<qsizetype>(i)];
+            if (t == vrednost && (tekst[static_cast<qsizetype>(i - 1)] == QLatin1String("--video") ||
+                                  tekst[static_cast<qsizetype>(i - 1)] == QLatin1String("-video"))) {
+                r.video = argumenti[i];
+                break;
+            }
+            if (t.startsWith(QLatin1String("--video=")) && t.mid(8) == vrednost) {
+                r.video = argumenti[i].substr(8);
+                break;
+            }
+        }
+        if (!r.video)
+            r.video = vrednost.toLocal8Bit().toStdString();
     }
     return r;
 }

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's command line: velmora [--help] [--version] [DATOTEKA].
+// The program's command line: velmora [--help] [--version] [DATOTEKA]
+// [--video VIDEO].
 // Read before any window exists, so help, version and a wrong call need no
 // display.
 #pragma once
@@ -17,6 +18,8 @@ struct komandna_linija {
     // The file to open once the window is shown, as the system gave its
     // name (bytes, not converted).
     std::optional<std::string> fajl;
+    // The video to open beside it, the same way.
+    std::optional<std::string> video;
 };
 
 // `argumenti` are argv as bytes, the program's name first. An unknown

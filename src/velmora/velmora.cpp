@@ -120,17 +120,22 @@ int main(int argc, char** argv)
     // A file named on the command line opens as "Otvori" would open it,
     // once the window is on the screen (and so its settings applied); a
     // window that never gets there opens it after two seconds all the same.
-    if (k.fajl && !vraceno) {
-        const std::string ime = *k.fajl;
+    // The video named with --video opens after it, beside the editor.
+    if ((k.fajl && !vraceno) || k.video) {
+        const std::string ime = vraceno ? std::string() : k.fajl.value_or(std::string());
+        const std::string video = k.video.value_or(std::string());
         auto* cekanje = new QTimer(editor);
         cekanje->setInterval(10);
-        QObject::connect(cekanje, &QTimer::timeout, editor, [cekanje, ime, pokusaja = 0]() mutable {
+        QObject::connect(cekanje, &QTimer::timeout, editor, [cekanje, ime, video, pokusaja = 0]() mutable {
             const QWindow* w = editor->windowHandle();
             if (!(w && w->isExposed()) && ++pokusaja < 200)
                 return;
             cekanje->deleteLater();
             cekanje->stop();
-            izvrsi_bezbedno([&ime] { editor->otvori_fajl(ime); });
+            if (!ime.empty())
+                izvrsi_bezbedno([&ime] { editor->otvori_fajl(ime); });
+            if (!video.empty())
+                izvrsi_bezbedno([&video] { editor->otvori_video(video); });
         });
         cekanje->start();
     }

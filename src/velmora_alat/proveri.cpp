@@ -16,11 +16,14 @@
 #include "un_str/un_str.h"
 #include "un_vremena/un_vremena.h"
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,6 +43,27 @@ const char* const
 struct losi_argumenti {
     std::string poruka;
 };
+}  // namespace
+
+// The listing and the summaries go to stdout; a failed write there (a full
+// disk, a closed pipe) is a failure of the run, as for the other tools.
+void ispisi_alata(std::string_view tekst);
+
+namespace {
+
+// Why a write failed, in the program's words.
+std::string razlog(int e)
+{
+    switch (e) {
+    case ENOSPC:
+    case EDQUOT: return "nema mesta na disku";
+    case EFBIG: return "fajl bi bio veci od dozvoljenog";
+    case EPIPE: return "program koji cita izlaz se zatvorio";
+    case EBADF: return "izlaz nije otvoren";
+    case EIO: return "greska uredjaja";
+    default: return "greska sistema " + std::to_string(e);
+    }
+}
 
 double sada()
 {
@@ -87,6 +111,7 @@ pravilo pravilo_po_imenu(std::string ime)
 
 int proveri(const std::vector<std::string>& a)
 {
+    std::set<std::string> navedene;
     std::optional<std::string> ulaz, popravi_u;
     std::optional<kodna_strana> zadata_ks;
     Tpodesavanja_provere pod;
@@ -94,14 +119,17 @@ int proveri(const std::vector<std::string>& a)
     constexpr std::int64_t najvise = 1'000'000'000;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& o = a[i];
-        if (o == "--vreme") {
-            vreme = true;
-            continue;
-        }
         if (o.rfind("--", 0) != 0) {
             if (ulaz)
                 throw losi_argumenti{"visak argumenata: " + o};
             ulaz = o;
+            continue;
+        }
+        // A second value would silently win over the first.
+        if (!navedene.insert(o).second)
+            throw losi_argumenti{"opcija " + o + " je navedena dva puta"};
+        if (o == "--vreme") {
+            vreme = true;
             continue;
         }
         if (i + 1 >= a.size())
@@ -184,13 +212,13 @@ int proveri(const std::vector<std::string>& a)
             izlaz += '\n';
         }
         if (izlaz.size() > (1u << 16)) {
-            std::fwrite(izlaz.data(), 1, izlaz.size(), stdout);
+            ispisi_alata(izlaz);
             izlaz.clear();
         }
     }
-    std::fwrite(izlaz.data(), 1, izlaz.size(), stdout);
-    std::printf("unosa: %zu, problema: %lld, unosa sa problemima: %lld\n", provera.broj(), problema,
-                unosa_sa_problemima);
+    izlaz += "unosa: " + std::to_string(provera.broj()) + ", problema: " + std::to_string(problema) +
+             ", unosa sa problemima: " + std::to_string(unosa_sa_problemima) + "\n";
+    ispisi_alata(izlaz);
 
     double t3 = t2, t4 = t2;
     if (popravi_u) {
@@ -203,20 +231,29 @@ int proveri(const std::vector<std::string>& a)
         primeni_popravke(kontrole().linije, promene);
         t4 = sada();
         vrsta->zapamti(*popravi_u);
-        std::printf("popravljeno unosa: %zu\nrazmaci i preklapanja: promenjeno %d, ostavljeno %d\n"
-                    "prekratko: promenjeno %d, ostavljeno %d\n",
-                    promene.size(), p.razmaci.promenjeno, p.razmaci.ostavljeno, p.prekratki.promenjeno,
-                    p.prekratki.ostavljeno);
+        ispisi_alata("popravljeno unosa: " + std::to_string(promene.size()) + "\nrazmaci i preklapanja: promenjeno " +
+                     std::to_string(p.razmaci.promenjeno) + ", ostavljeno " + std::to_string(p.razmaci.ostavljeno) +
+                     "\nprekratko: promenjeno " + std::to_string(p.prekratki.promenjeno) + ", ostavljeno " +
+                     std::to_string(p.prekratki.ostavljeno) + "\n");
     }
     if (vreme) {
-        std::printf("citanje: %.3f s\nprovera: %.3f s\n", t1 - t0, t2 - t1);
+        char faze[160];
+        int n = std::snprintf(faze, sizeof faze, "citanje: %.3f s\nprovera: %.3f s\n", t1 - t0, t2 - t1);
         if (popravi_u)
-            std::printf("popravke: %.3f s\npisanje: %.3f s\n", t4 - t3, sada() - t4);
+            std::snprintf(faze + n, sizeof faze - static_cast<std::size_t>(n), "popravke: %.3f s\npisanje: %.3f s\n",
+                          t4 - t3, sada() - t4);
+        ispisi_alata(faze);
     }
-    std::fflush(stdout);
     return problema ? 3 : 0;
 }
 }  // namespace
+
+void ispisi_alata(std::string_view tekst)
+{
+    errno = 0;
+    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
+        throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
+}
 
 int alat_proveri(const std::vector<std::string>& argumenti)
 {

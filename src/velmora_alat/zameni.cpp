@@ -11,8 +11,12 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+void ispisi_alata(std::string_view tekst);  // proveri.cpp
 
 namespace {
 const char* const
@@ -42,7 +46,13 @@ int alat_zameni(std::vector<std::string> a)
     bool vreme = false;
     std::optional<kodna_strana> zadata;
     std::vector<std::string> polozajni;
+    std::set<std::string> navedene;
     for (std::size_t i = 1; i < a.size(); ++i) {
+        const bool opcija = a[i] == "--regex" || a[i] == "--zanemari-velika-mala" || a[i] == "--vreme" ||
+                            a[i] == "--kodna-strana";
+        // A second code page would silently win over the first.
+        if (opcija && !navedene.insert(a[i]).second)
+            return pogresno("opcija " + a[i] + " je navedena dva puta");
         if (a[i] == "--regex") {
             o.regularni_izraz = true;
         } else if (a[i] == "--zanemari-velika-mala") {
@@ -67,6 +77,11 @@ int alat_zameni(std::vector<std::string> a)
         return pogresno("fajl mora imati ekstenziju .srt ili .sub: " + ulaz);
     if (vrsta_fajla(izlaz) != vrsta)
         return pogresno("IZLAZ mora imati ekstenziju " + std::string(vrsta->ekstenzija));
+    // Bytes that are not UTF-8 would become private-use characters that
+    // match nothing or are reported as missing from the code page.
+    for (const char* ime : {"TRAZI", "ZAMENA"})
+        if (!ispravan_utf8(polozajni[ime[0] == 'T' ? 2 : 3]))
+            return pogresno(std::string(ime) + " nije ispravan UTF-8 tekst");
     o.trazi = dekodiraj(polozajni[2], kodna_strana::utf8);
     o.zamena = dekodiraj(polozajni[3], kodna_strana::utf8);
     std::optional<pretraga> p;
@@ -90,9 +105,15 @@ int alat_zameni(std::vector<std::string> a)
     vrsta->zapamti(izlaz);
     const double t3 = sada();
 
-    std::printf("unosa: %d\nkodna strana: %s\npromenjeno: %d\nzamena: %lld\n", linije.broj(), ime_kodne_strane(ks),
-                z.unosa, static_cast<long long>(z.pogodaka));
-    if (vreme)
-        std::printf("citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1, t3 - t2);
+    std::string izvestaj = "unosa: " + std::to_string(linije.broj()) + "\nkodna strana: " + ime_kodne_strane(ks) +
+                           "\npromenjeno: " + std::to_string(z.unosa) + "\nzamena: " + std::to_string(z.pogodaka) +
+                           "\n";
+    if (vreme) {
+        char faze[128];
+        std::snprintf(faze, sizeof faze, "citanje: %.3f s\noperacija: %.3f s\npisanje: %.3f s\n", t1 - t0, t2 - t1,
+                      t3 - t2);
+        izvestaj += faze;
+    }
+    ispisi_alata(izvestaj);
     return 0;
 }

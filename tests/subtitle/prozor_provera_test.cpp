@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTableView>
 
 #include <cstdlib>
@@ -158,6 +159,29 @@ TEST_F(Provera, SamoProblemiIIzborUnosa)
 
     p->samo_problemi->setChecked(false);
     EXPECT_EQ(p->model->rowCount(), 4);
+}
+
+// A short entry reads at many thousand characters a second: its speed
+// fits its column; a list of problems wider than its column is whole in
+// the cell's tooltip.
+TEST_F(Provera, VrednostiNisuOdsecene)
+{
+    otvori(fajl("a.srt", "1\r\n00:00:01,000 --> 00:00:01,004\r\nOvo je jedna veoma duga linija teksta koja "
+                         "prelazi granicu\r\nDruga\r\nTreca\r\n\r\n"
+                         "2\r\n00:00:01,000 --> 00:00:01,020\r\n   \r\n"));
+    prozor_provere* p = otvori_proveru();
+    ASSERT_TRUE(p);
+    ASSERT_EQ(p->model->rowCount(), 2);
+    EXPECT_EQ(celija(p, 0, model_provere::cps), "17000.00");
+    const QFontMetrics mere(p->tabela->font());
+    const int okvir = 2 * (p->tabela->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, p->tabela) + 1);
+    for (int k = 0; k < model_provere::problemi; ++k)
+        for (int r = 0; r < 2; ++r) {
+            const QString t = QString::fromStdString(celija(p, r, k));
+            EXPECT_GE(p->tabela->columnWidth(k), mere.horizontalAdvance(t) + okvir) << k << " " << t.toStdString();
+        }
+    for (int k = 0; k < model_provere::broj_kolona; ++k)
+        EXPECT_EQ(p->model->data(p->model->index(0, k), Qt::ToolTipRole).toString().toStdString(), celija(p, 0, k));
 }
 
 // Edits, inserts and deletes in the editor reach the table, filtered or

@@ -52,7 +52,10 @@ TEST_F(UnosIzmene, MeniIPreciceIStavkeListePozicija)
 {
     const QList<QAction*> meniji = e->MainMenu1->actions();
     ASSERT_GE(meniji.size(), 4);
-    EXPECT_EQ(meniji.indexOf(e->Unos1->menuAction()), meniji.indexOf(e->Vremena1->menuAction()) + 1);
+    // Subtitle | Podesavanje | Vremena | Video | Unos | Provera
+    EXPECT_EQ(meniji.indexOf(e->Video1->menuAction()), meniji.indexOf(e->Vremena1->menuAction()) + 1);
+    EXPECT_EQ(meniji.indexOf(e->Unos1->menuAction()), meniji.indexOf(e->Video1->menuAction()) + 1);
+    EXPECT_EQ(meniji.indexOf(e->Provera1->menuAction()), meniji.indexOf(e->Unos1->menuAction()) + 1);
     EXPECT_EQ(stavke(e->Unos1), (QStringList{"Spoji sa sledecim", "Podeli", "Pronadji...", "Zameni...",
                                              "Pronadji sledeci", "Pronadji prethodni"}));
     EXPECT_EQ(e->spoji1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_J));
@@ -186,6 +189,21 @@ TEST_F(PretragaUProzoru, SledeciIPrethodniIduKrozUnoseUKrug)
     d()->sledeci->click();
     EXPECT_EQ(d()->stanje->text(), QStringLiteral("Nije pronadjeno"));
     EXPECT_TRUE(greske().empty());
+}
+
+// The search's report is about one document: a new one starts with none.
+TEST_F(PretragaUProzoru, NoviDokumentBriseStanjePretrage)
+{
+    e->pronadji1->trigger();
+    trazi("mačka");
+    d()->sledeci->click();
+    EXPECT_EQ(d()->stanje->text(), QStringLiteral("Nije otvoren nijedan dokument"));
+    otvori(fajl("a.srt", dokument));
+    EXPECT_EQ(d()->stanje->text(), QString());
+    d()->sledeci->click();
+    EXPECT_EQ(d()->stanje->text(), QStringLiteral("Unos 1"));
+    otvori(fajl("b.srt", dokument));
+    EXPECT_EQ(d()->stanje->text(), QString());
 }
 
 TEST_F(PretragaUProzoru, ZameniIzabraniPaSveSaBrojemUnapred)

@@ -64,6 +64,10 @@ TEST(Zamena, UTriKodneStraneSGrupamaIVelikimMalimSlovima)
         // A group that takes no part stands for nothing; plain text takes "\1" as it is.
         {kodna_strana::utf8, "UTF-8", opcije("a(x)?b", "[\\1]", true), "ab axb", "[] [x]"},
         {kodna_strana::utf8, "UTF-8", opcije("a.b", "\\1", false), "a.b acb", "\\1 acb"},
+        // \w, \b and the classes know the letters of every code page, not only ASCII.
+        {kodna_strana::windows1250, "WINDOWS-1250", opcije("\\w+", "#", true), "Šta je čudo|đak", "# # #|#"},
+        {kodna_strana::windows1250, "WINDOWS-1250", opcije("\\bčudo", "X", true), "ovo čudo", "ovo X"},
+        {kodna_strana::windows1251, "WINDOWS-1251", opcije("[[:alpha:]]+", "#", true), "Здраво, свете", "#, #"},
     };
     for (const auto& c : slucajevi) {
         pretraga p(c.o);

@@ -47,6 +47,32 @@ TEST(KomandnaLinija, CitaFajlIliKazeZastoNe)
     EXPECT_NE(procitaj_komandnu_liniju({"velmora", "-h"}).za_stdout.find("Upotreba: velmora"), std::string::npos);
 }
 
+// --video names a video beside the document, its name kept as bytes too.
+TEST(KomandnaLinija, VideoPoredDokumenta)
+{
+    struct slucaj {
+        std::vector<std::string> argumenti;
+        std::optional<std::string> fajl;
+        std::optional<std::string> video;
+    };
+    const slucaj slucajevi[] = {
+        {{"velmora", "a.sub", "--video", "film.mkv"}, "a.sub", "film.mkv"},
+        {{"velmora", "--video", "\xE8 film.mp4", "a.srt"}, "a.srt", "\xE8 film.mp4"},
+        {{"velmora", "--video=/tmp/x y.mkv"}, {}, "/tmp/x y.mkv"},
+        {{"velmora", "a.srt"}, "a.srt", {}},
+    };
+    for (const slucaj& s : slucajevi) {
+        SCOPED_TRACE(s.argumenti.back());
+        const komandna_linija k = procitaj_komandnu_liniju(s.argumenti);
+        EXPECT_FALSE(k.izlaz);
+        EXPECT_EQ(k.fajl, s.fajl);
+        EXPECT_EQ(k.video, s.video);
+    }
+    // A missing value is a wrong call.
+    EXPECT_EQ(procitaj_komandnu_liniju({"velmora", "--video"}).izlaz, 2);
+    EXPECT_NE(procitaj_komandnu_liniju({"velmora", "-h"}).za_stdout.find("--video VIDEO"), std::string::npos);
+}
+
 // The real program, with no display to make a window on: a wrong call ends
 // with code 2 and the usage before the window (and with it editor.opt)
 // would come; help and version need no display either.

@@ -150,6 +150,8 @@ TEST_F(Proveri, LosiArgumentiINeuspesi)
         {"a.srt --iskljuci 11", 2, "velmora_alat: nepoznato pravilo: 11\n"},
         {"a.srt --popravi b.sub", 2, "velmora_alat: IZLAZ mora imati ekstenziju .srt\n"},
         {"a.srt --boja plava", 2, "velmora_alat: nepoznata opcija: --boja\n"},
+        {"a.srt --cps 5 --cps 30", 2, "velmora_alat: opcija --cps je navedena dva puta\n"},
+        {"a.srt --vreme --duzina 9 --vreme", 2, "velmora_alat: opcija --vreme je navedena dva puta\n"},
         {"nema.srt", 1, "Cannot open file nema.srt"},
         {"a.srt --popravi nema/b.srt", 1, "Cannot create file nema/b.srt"},
     };
@@ -159,5 +161,19 @@ TEST_F(Proveri, LosiArgumentiINeuspesi)
         EXPECT_EQ(r.greske.rfind(c.poruka, 0), 0u) << c.argumenti << "\n" << r.greske;
     }
     EXPECT_EQ(sadrzaj("a.srt"), srt_tri);
+}
+
+// A listing that cannot be written is a failure, not a clean run.
+TEST_F(Proveri, NeuspeoIspisJeGreska)
+{
+    fajl("a.srt", srt_tri);
+    const char* build = std::getenv("VELMORA_BUILD");
+    for (const char* izlaz : {"a.srt", "a.srt --popravi b.srt"}) {
+        const std::string komanda = "cd " + folder.putanja() + " && " + (build ? build : ".") +
+                                    "/src/velmora_alat proveri " + izlaz + " >/dev/full 2>stderr";
+        const int s = std::system(komanda.c_str());
+        EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, 1) << izlaz;
+        EXPECT_EQ(sadrzaj("stderr"), "Ispis na standardni izlaz nije uspeo: nema mesta na disku.\n") << izlaz;
+    }
 }
 }  // namespace

@@ -72,10 +72,25 @@ TEST_F(AlatZameni, ZnakKojegNemaUKodnojStraniNistaNePise)
 TEST_F(AlatZameni, LosiArgumentiDajuUputstvo)
 {
     zapisi_bajtove(folder.fajl("a.sub"), "{1}{2}x\r\n");
-    for (const char* a : {"zameni a.sub b.sub x", "zameni a.sub b.srt x y", "zameni a.sub b.sub '(' y --regex",
-                          "zameni a.sub b.sub x y --kodna-strana KOI8-R", "zameni a.sub b.sub '(x)' '\\2' --regex"}) {
+    for (const char* a :
+         {"zameni a.sub b.sub x", "zameni a.sub b.srt x y", "zameni a.sub b.sub '(' y --regex",
+          "zameni a.sub b.sub x y --kodna-strana KOI8-R", "zameni a.sub b.sub '(x)' '\\2' --regex",
+          "zameni a.sub b.sub x y --kodna-strana UTF-8 --kodna-strana Windows-1250",
+          "zameni a.sub b.sub x y --regex --regex", "zameni a.sub b.sub '\xe8' y", "zameni a.sub b.sub x '\xe8'"}) {
         EXPECT_EQ(pokreni(a), 2) << a;
         EXPECT_NE(greske.find("upotreba"), std::string::npos) << a;
     }
+}
+
+// The summary that cannot be written is a failure, told on stderr.
+TEST_F(AlatZameni, NeuspeoIspisJeGreska)
+{
+    zapisi_bajtove(folder.fajl("a.sub"), "{1}{2}x\r\n");
+    const char* build = std::getenv("VELMORA_BUILD");
+    const std::string komanda = "cd " + folder.putanja() + " && " + (build ? build : ".") +
+                                "/src/velmora_alat zameni a.sub b.sub x y >/dev/full 2>stderr";
+    const int s = std::system(komanda.c_str());
+    EXPECT_EQ(WIFEXITED(s) ? WEXITSTATUS(s) : -1, 1);
+    EXPECT_EQ(procitaj_bajtove(folder.fajl("stderr")), "Ispis na standardni izlaz nije uspeo: nema mesta na disku.\n");
 }
 }  // namespace

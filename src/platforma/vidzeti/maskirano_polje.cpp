@@ -112,6 +112,14 @@ void maskirano_polje::postavi_tekst(std::string_view s)
     izmenjeno_ = false;
 }
 
+void maskirano_polje::unesi(std::string_view s)
+{
+    const QString pre = zapamceno_;
+    postavi_tekst(s);
+    zapamceno_ = pre;
+    izmenjeno_ = true;
+}
+
 void maskirano_polje::isprazni()
 {
     QString prikaz;

@@ -41,6 +41,9 @@ public:
     // (a longer text keeps what fits), not validated; a blank or the marker
     // leaves a place empty. The field counts as unchanged afterwards.
     void postavi_tekst(std::string_view tekst);
+    // Text as a user types it: the places filled as postavi_tekst fills
+    // them, the field changed, and Esc goes back to what it held before.
+    void unesi(std::string_view tekst);
     // All places empty (literals stay), unchanged.
     void isprazni();
 
