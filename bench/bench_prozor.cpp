@@ -9,6 +9,7 @@
 #include "platforma/vidzeti/aplikacija.h"
 #include "platforma/vidzeti/dijalozi.h"
 #include "platforma/vidzeti/spisak.h"
+#include "platforma/citanje.h"
 #include "subtitle/kontrole.h"
 #include "subtitle/subtitle.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -53,6 +54,9 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const std::string put = QFileInfo(QString::fromLocal8Bit(fajl.c_str())).absoluteFilePath().toStdString();
+    // What the program does not open (a pipe, a device, a folder) is
+    // refused with its message before anything is measured.
+    const long long bajtova = vrsta_fajla(put) ? static_cast<long long>(ulazni_fajl(put).velicina()) : 0;
     QApplication app(argc, argv);
     postavi_naslov_aplikacije("Velmora");
     // The settings file goes to a folder of its own, not beside the caller.
@@ -97,11 +101,6 @@ int bench_prozor(int argc, char** argv, const std::string& fajl)
         return 2;
     }
     const bool srt = vrsta == &vrsta_srt;
-    long long bajtova = 0;
-    {
-        std::ifstream f(put, std::ios::binary | std::ios::ate);
-        bajtova = static_cast<long long>(f.tellg());
-    }
     const long long pre = trenutna_memorija();
     resetuj_vrh();
 

@@ -6,6 +6,11 @@
 //   velmora_bench FILE [--save OUT]          open and save it, with a baseline
 //   velmora_bench --window FILE              the real open command in an
 //                                            offscreen window (see bench_prozor)
+//   velmora_bench --first-open FILE [--no-huge-pages]
+//                                            the cold and the warm first open
+//                                            (see bench_prvo_otvaranje)
+//   velmora_bench --search [ROWS]            type-to-search in a position list
+//                                            of 100,000,000 rows (bench_pretraga)
 //   velmora_bench --provera FILE             the Provera window over it
 //                                            (see bench_provera)
 //   velmora_bench --video [CLIP]             seeks and steps in the video window,
@@ -19,6 +24,7 @@
 #include "platforma/greske.h"
 #include "platforma/zurnal.h"
 #include "platforma/kodne_strane.h"
+#include "platforma/citanje.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
 #include "subtitle/vrste_dokumenta.h"
@@ -41,6 +47,8 @@
 #include <unistd.h>
 
 int bench_prozor(int argc, char** argv, const std::string& fajl);
+int bench_prvo_otvaranje(const std::string& fajl, bool bez_velikih_strana);
+int bench_pretraga(int argc, char** argv, long long n);
 int bench_provera(int argc, char** argv, const std::string& fajl);
 int bench_oporavak(const std::string& fajl);
 int bench_video(int argc, char** argv, const std::string& fajl);
@@ -129,6 +137,22 @@ int generisi(const std::string& ime_vrste, long long n, const std::string& izlaz
     return 0;
 }
 
+// A file written as any program would, for a save to replace.
+void zapisi_bajtove_obicno(const std::string& ime, std::string_view b)
+{
+    int fd = ::open(ime.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return;
+    for (std::size_t upisano = 0; upisano < b.size();) {
+        const ssize_t n = ::write(fd, b.data() + upisano, b.size() - upisano);
+        if (n <= 0)
+            break;
+        upisano += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+}
+
 // The bare baseline: read the bytes and count the lines; write the same
 // bytes as durably as the writer does. A reference any program could
 // write: read(2) into an ordinary heap buffer, none of the program's code.
@@ -187,14 +211,13 @@ int meri(const std::string& ulaz, std::string izlaz)
         std::fprintf(stderr, "fajl mora imati ekstenziju .srt ili .sub: %s\n", ulaz.c_str());
         return 2;
     }
+    // What the program does not open (a pipe, a device, a folder) is
+    // refused here with its message, before any baseline: a plain open of a
+    // pipe would wait for a writer forever.
+    const long long bajtova = static_cast<long long>(ulazni_fajl(ulaz).velicina());
     bool privremen = izlaz.empty();
     if (privremen)
         izlaz = "/tmp/velmora_bench_" + std::to_string(::getpid()) + std::string(vrsta->ekstenzija);
-    long long bajtova = 0;
-    {
-        std::ifstream f(ulaz, std::ios::binary | std::ios::ate);
-        bajtova = static_cast<long long>(f.tellg());
-    }
     const double mb = static_cast<double>(bajtova) / 1e6;
 
     // The bench's own document; its progress goes nowhere, as a read's does
@@ -218,6 +241,14 @@ int meri(const std::string& ulaz, std::string izlaz)
     const double prepoznavanje = prepoznavanje_fajla + prepoznavanje_dokumenta;
     long long vrh_citanja = vrh_memorije() - pre;
     long long posle_citanja = trenutna_memorija() - pre;
+
+    // A save replaces the file it names, and so does the baseline: both
+    // find a file of the same size there first, whose pages the system
+    // drops when it goes.
+    const std::string kopija = procitaj_fajl(ulaz);
+    if (::access(izlaz.c_str(), F_OK) != 0)
+        zapisi_bajtove_obicno(izlaz, kopija);
+    zapisi_bajtove_obicno(izlaz + ".b", kopija);
 
     resetuj_vrh();
     t0 = sada();
@@ -267,6 +298,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velmora_bench: %s\n", tekst_greske(p).c_str());
     const char* const upotreba = "upotreba:\n  velmora_bench --generate srt|sub N IZLAZ\n"
                                  "  velmora_bench FAJL [--save IZLAZ]\n  velmora_bench --window FAJL\n"
+                                 "  velmora_bench --first-open FAJL [--no-huge-pages]\n"
+                                 "  velmora_bench --search [BROJ_REDOVA]\n"
                                  "  velmora_bench --recovery FAJL\n"
                                  "  velmora_bench --video [SNIMAK]\n"
                                  "  velmora_bench --waveform FAJL [--threads N] [--dump IZLAZ.csv]\n";
@@ -283,6 +316,11 @@ int main(int argc, char** argv)
             return bench_talas(argc, argv);
         if (argc == 3 && std::string(argv[1]) == "--window")
             return bench_prozor(argc, argv, argv[2]);
+        if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--search")
+            return bench_pretraga(argc, argv, argc == 3 ? std::atoll(argv[2]) : 100000000);
+        if ((argc == 3 || (argc == 4 && std::string(argv[3]) == "--no-huge-pages")) &&
+            std::string(argv[1]) == "--first-open")
+            return bench_prvo_otvaranje(argv[2], argc == 4);
         if (argc == 3 && std::string(argv[1]) == "--provera")
             return bench_provera(argc, argv, argv[2]);
         if (argc == 3 && std::string(argv[1]) == "--recovery")

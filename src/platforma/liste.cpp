@@ -196,7 +196,12 @@ void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
     if (std::size_t i = novo.ucitaj_bajtove(std::move(sadrzaj), najduza_stavka); i != SIZE_MAX)
         throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " +
                             std::to_string(novo.linija(i).size()) + " znakova, a najvise je 4095");
-    resetovanje([&] { s_ = std::move(novo); });
+    // The old lines go with `staro`, buffers and all: moved into, a string
+    // whose new value is short keeps its old buffer (a whole file's bytes).
+    resetovanje([&] {
+        skladiste_linija staro = std::move(s_);
+        s_ = std::move(novo);
+    });
 }
 
 void lista_linija::zameni_sve(skladiste_linija&& novo)
@@ -204,7 +209,12 @@ void lista_linija::zameni_sve(skladiste_linija&& novo)
     for (std::size_t i = 0; i < novo.broj(); ++i)
         proveri_duzinu(novo.linija(i));
     const int bio = izabran();
-    resetovanje([&] { s_ = std::move(novo); });
+    // The old lines go with `staro`, buffers and all: moved into, a string
+    // whose new value is short keeps its old buffer (a whole file's bytes).
+    resetovanje([&] {
+        skladiste_linija staro = std::move(s_);
+        s_ = std::move(novo);
+    });
     izaberi(bio);
 }
 

@@ -184,6 +184,19 @@ public:
     // result) in one step, keeping the selection where the index still
     // exists. Refuses, before changing anything, a line over 4095 characters.
     void zameni_sve(skladiste_linija&& novo);
+    // Changes lines where they are, every length kept: `izmena(i, bajtovi)`
+    // writes over line i's bytes, for each line. One reset for a view, the
+    // selection kept, as zameni_sve does, without a second copy of the lines.
+    template <class F>
+    void izmeni_na_mestu(F&& izmena)
+    {
+        const int bio = izabran();
+        resetovanje([&] {
+            for (int i = 0; i < broj(); ++i)
+                izmena(i, s_.bajtovi_za_izmenu(static_cast<std::size_t>(i)));
+        });
+        izaberi(bio);
+    }
 
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
@@ -191,6 +204,9 @@ public:
     void zavrsi_punjenje();
 
     std::size_t zauzeto() const { return s_.zauzeto(); }
+    // The lines themselves, for a pass over all of them that needs no
+    // check per line (a writer).
+    const skladiste_linija& skladiste() const { return s_; }
     // Room for that many more lines and bytes, so that a big fill grows
     // nothing and keeps room before its first line as a loaded list does;
     // untouched room costs no resident memory.

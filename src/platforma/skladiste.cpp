@@ -110,6 +110,14 @@ void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran)
     std::free(p);
 }
 
+// Measured on a VM that hands freed memory back to its host (1,000,000 and
+// 10,000,000 entries, a fresh process after 6 s idle, then a repeat): with
+// big pages the first open is 2 to 5 times slower than without (zeroing
+// fresh 2 MiB pages the host must find again: 10M SRT 3.9-5.3 s against
+// 1.6-1.9 s), but every open after it is 25 % to twice as fast (10M SUB
+// 0.43-0.46 s against 0.80-0.97 s). Without them only for the file's bytes,
+// the references keeping theirs, changes the same. Giving up more than a
+// tenth of every later open for the first one is no trade, so big pages stay.
 void trazi_velike_strane(const void* p, std::size_t bajtova)
 {
 #if defined(__linux__)

@@ -159,6 +159,14 @@ public:
         return std::string_view(dodatak_.data() + (poc - pocetak_dodatka_), duz);
     }
 
+    // Line i's bytes to write over, its length kept (a timing tool's new
+    // digits): no two live lines share their bytes.
+    char* bajtovi_za_izmenu(std::size_t i)
+    {
+        const std::uint64_t poc = refs_[glava_ + i] >> bitova_duzine;
+        return poc < pocetak_dodatka_ ? arena_.data() + poc : dodatak_.data() + (poc - pocetak_dodatka_);
+    }
+
     void isprazni();
     void dodaj(std::string_view s);
     void umetni(std::size_t i, std::string_view s);

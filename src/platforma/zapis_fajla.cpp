@@ -13,12 +13,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +66,53 @@ int zatvori_bez_greske(int& fd)
         e = errno;
     fd = -1;
     return e;
+}
+
+// The replaced file goes with its last descriptor, and the system then drops
+// its cached pages right in the close: some 10 ms for 100 MB. By then the new
+// file is on disk under the name, so the close runs on a thread of its own;
+// the next save waits for it first, so that saves in a row find the room it
+// gives back, as they did when it closed inline.
+class zatvaranje_zamenjenog {
+public:
+    void zatvori(int fd)
+    {
+        std::lock_guard<std::mutex> z(m_);
+        sacekaj_();
+        // A descriptor in the place of a standard stream (the program was
+        // started with it closed) goes at once: what is written to that
+        // stream meanwhile must not land in the replaced file.
+        if (fd <= STDERR_FILENO) {
+            ::close(fd);
+            return;
+        }
+        try {
+            t_ = std::thread([fd] { ::close(fd); });
+        } catch (const std::system_error&) {
+            ::close(fd);
+        }
+    }
+    void sacekaj()
+    {
+        std::lock_guard<std::mutex> z(m_);
+        sacekaj_();
+    }
+    ~zatvaranje_zamenjenog() { sacekaj_(); }
+
+private:
+    void sacekaj_()
+    {
+        if (t_.joinable())
+            t_.join();
+    }
+    std::mutex m_;
+    std::thread t_;
+};
+
+zatvaranje_zamenjenog& zatvaranje()
+{
+    static zatvaranje_zamenjenog z;
+    return z;
 }
 
 bool isti_fajl(const struct stat& a, const struct stat& b)
@@ -249,6 +299,7 @@ void izlazni_fajl::stanje::prepisi_na_mestu()
 
 izlazni_fajl::izlazni_fajl(const std::string& ime) : s_(std::make_unique<stanje>())
 {
+    zatvaranje().sacekaj();
     stanje& s = *s_;
     s.ime = ime;
     // A name is written under its bytes as they are. One with a NUL would
@@ -381,8 +432,10 @@ void izlazni_fajl::zavrsi()
             throw greska_fajla::pisanje();
         if (s.bez_imena)
             s.imenuj_novi();
+        bool zamenjen = false;
         if (::renameat(s.folder, s.privremeno.c_str(), s.folder, s.osnova.c_str()) == 0) {
             s.privremeno.clear();
+            zamenjen = true;
         } else if (s.cilj >= 0 && (errno == EPERM || errno == EACCES)) {
             // A folder that lets the user write the old file but not
             // replace it (sticky, the file someone else's): in place.
@@ -395,6 +448,11 @@ void izlazni_fajl::zavrsi()
         // The rename itself must survive a power cut.
         if (::fsync(s.folder) != 0 && errno != EINVAL && errno != EBADF)
             throw greska_fajla::pisanje();
+        // Nothing was written through the replaced file's descriptor.
+        if (zamenjen && s.cilj >= 0) {
+            zatvaranje().zatvori(s.cilj);
+            s.cilj = -1;
+        }
     }
     if (zatvori_bez_greske(s.pisac) != 0 || zatvori_bez_greske(s.cilj) != 0)
         throw greska_fajla::pisanje();

@@ -15,6 +15,9 @@
 #include "un_str/un_str.h"
 
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <memory>
 #include <cstring>
 #include <string>
@@ -192,17 +195,51 @@ char* pisi_vreme(char* w, std::string_view red, std::size_t od)
     return w + t.size();
 }
 
+// The same for an entry whose two times are known to be canonical: the
+// compact forms at 0 and 10 copied with their separators.
+char* pisi_kanonska_vremena(char* w, const char* z)
+{
+    const char d[29] = {z[0], z[1], ':',   z[2],  z[3], ':',   z[4],  z[5], ',',   z[6],  z[7], z[8],  ' ',   '-',  '-',
+                        '>',  ' ',  z[10], z[11], ':',  z[12], z[13], ':',  z[14], z[15], ',',  z[16], z[17], z[18]};
+    std::memcpy(w, d, 29);
+    return w + 29;
+}
+
+bool kanonska(std::string_view red)
+{
+    return red.size() >= 19 && srt_zapis_u_ms(red.substr(0, 9)) >= 0 && srt_zapis_u_ms(red.substr(10, 9)) >= 0;
+}
+
 void proveri_vreme(std::string_view z)
 {
     if (srt_zapis_u_ms(z) < 0)
         srt_zapis_u_vreme(z);
 }
+
+// The first "|" in [p, kraj), or kraj: sixteen bytes at a time, as a text
+// line is short and a call per line costs more than the search.
+const char* nadji_crtu(const char* p, const char* kraj)
+{
+#if defined(__SSE2__)
+    const __m128i crta = _mm_set1_epi8('|');
+    for (; kraj - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        if (const int m = _mm_movemask_epi8(_mm_cmpeq_epi8(v, crta)))
+            return p + __builtin_ctz(static_cast<unsigned>(m));
+    }
+#endif
+    while (p < kraj && *p != '|')
+        ++p;
+    return p;
+}
 }  // namespace
 
 // Every entry is checked first, so that a line with a bad time stops the
-// writer before the file is touched. Each entry is then formatted straight
-// into a buffer that is handed on every megabyte; the old file is only
-// replaced once all is written.
+// writer before the file is touched and before any progress is told. The
+// check is a tight pass over the stored lines; it also tells whether every
+// time is canonical, so that formatting only copies. Each entry is then
+// formatted straight into a buffer that is handed on every megabyte; the
+// old file is only replaced once all is written.
 //
 // The text lines written are those of the entry's decode. An empty text line
 // would end the entry in the file: the rest of its text would be read back
@@ -211,11 +248,16 @@ void proveri_vreme(std::string_view z)
 // therefore every non-empty piece of the text between the "|".
 void srt_zapamti_fajl(Tdokument& k, progres& napredak, const std::string& ime_fajla)
 {
+    const skladiste_linija& linije = k.linije.skladiste();
     const int n = k.linije.broj();
+    bool sve_kanonsko = true;
     for (int a = 0; a < n; ++a) {
-        std::string_view red = k.linije.pogled(a);
-        proveri_vreme(deo(red, 0, 9));
-        proveri_vreme(deo(red, 10, 9));
+        std::string_view red = linije.linija(static_cast<std::size_t>(a));
+        if (!kanonska(red)) {
+            proveri_vreme(deo(red, 0, 9));
+            proveri_vreme(deo(red, 10, 9));
+            sve_kanonsko = false;
+        }
     }
 
     k.memo_srt1.isprazni();
@@ -236,25 +278,28 @@ void srt_zapamti_fajl(Tdokument& k, progres& napredak, const std::string& ime_fa
     };
     try {
         for (; a <= n; ++a) {
-            std::string_view red = k.linije.pogled(a - 1);
+            std::string_view red = linije.linija(static_cast<std::size_t>(a - 1));
             if (a > 1) {
                 std::memcpy(w, "\r\n", 2);  // the empty line between two entries
                 w += 2;
             }
             w = std::to_chars(w, w + 16, a).ptr;
             std::memcpy(w, "\r\n", 2);
-            w = pisi_vreme(w + 2, red, 0);
-            std::memcpy(w, " --> ", 5);
-            w = pisi_vreme(w + 5, red, 10);
+            w += 2;
+            if (sve_kanonsko) {
+                w = pisi_kanonska_vremena(w, red.data());
+            } else {
+                w = pisi_vreme(w, red, 0);
+                std::memcpy(w, " --> ", 5);
+                w = pisi_vreme(w + 5, red, 10);
+            }
             std::memcpy(w, "\r\n", 2);
             w += 2;
             std::string_view tekst = deo(red, 20, std::string_view::npos);
             const char* t = tekst.data();
             const char* const kraj = t + tekst.size();
             while (t < kraj) {
-                const char* crta = static_cast<const char*>(std::memchr(t, '|', static_cast<std::size_t>(kraj - t)));
-                if (!crta)
-                    crta = kraj;
+                const char* crta = nadji_crtu(t, kraj);
                 if (crta > t) {
                     std::memcpy(w, t, static_cast<std::size_t>(crta - t));
                     w += crta - t;

@@ -187,22 +187,3 @@ std::string srt_dan_u_tekst(double vreme)
     dve_cifre(t.data() + 6, (n / 1000) % 60);
     return t;
 }
-
-std::int32_t srt_zapis_u_ms(std::string_view zapis)
-{
-    if (zapis.size() != 9)
-        return -1;
-    // The first eight characters at once: each byte's high half must be 3
-    // and its low half at most 9 (adding 6 then carries into the high half).
-    std::uint64_t x;
-    std::memcpy(&x, zapis.data(), 8);
-    constexpr std::uint64_t visoko = 0xF0F0F0F0F0F0F0F0u, trojke = 0x3030303030303030u, sestice = 0x0606060606060606u;
-    const auto c8 = static_cast<unsigned>(static_cast<unsigned char>(zapis[8])) - unsigned{'0'};
-    if ((x & visoko) != trojke || ((x + sestice) & visoko) != trojke || c8 > 9)
-        return -1;
-    auto c = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(zapis[i])) - unsigned{'0'}; };
-    const unsigned h = c(0) * 10 + c(1), m = c(2) * 10 + c(3), s = c(4) * 10 + c(5);
-    if ((h > 23) | (m > 59) | (s > 59))
-        return -1;
-    return static_cast<std::int32_t>(((h * 60 + m) * 60 + s) * 1000 + c(6) * 100 + c(7) * 10 + c8);
-}

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <charconv>
 #include <type_traits>
+#include <vector>
 
 namespace {
 using i128 = __int128;
@@ -201,13 +202,90 @@ Tishod_vremena prepisi(lista_linija& l, progres& napredak, int od, F novo)
     return ishod;
 }
 
+// SRT within its kind, in the document's own memory: an entry line's times
+// are the nine digits at 0 and at 10 of its first 20 bytes, and the new
+// line keeps the rest, so a line of 20 bytes or more keeps its length. The
+// new times go into an array first (8 bytes an entry), so a failure changes
+// nothing; then they are written over the old digits. The same lines,
+// counts and progress as prepisi; a line shorter than that (no entry the
+// reader makes) sends the whole pass the way of prepisi, with the values
+// already computed.
+template <class F>
+Tishod_vremena prepisi_srt_na_mestu(lista_linija& l, progres& napredak, int od, F novo)
+{
+    const int n = l.broj();
+    Tishod_vremena ishod;
+    napredak.pocni(n);
+    constexpr std::int32_t ostaje = -1;
+    std::vector<std::int32_t> vremena(2 * static_cast<std::size_t>(std::max(n - od, 0)), ostaje);
+    bool na_mestu = true;
+    for (int i = 0; i < n; ++i) {
+        if (i >= od) {
+            std::string_view linija = l.pogled(i);
+            std::int64_t a = 0, b = 0;
+            std::size_t tekst_od = 0;
+            srt_vremena::citaj(linija, a, b, tekst_od);
+            bool zadrzan = false;
+            const std::int64_t na = u_granicama<srt_vremena>(novo(a), zadrzan);
+            const std::int64_t nb = u_granicama<srt_vremena>(novo(b), zadrzan);
+            ishod.zadrzano += zadrzan;
+            if (na != a || nb != b) {
+                ++ishod.promenjeno;
+                na_mestu = na_mestu && linija.size() >= 20;
+                vremena[2 * static_cast<std::size_t>(i - od)] = static_cast<std::int32_t>(na);
+                vremena[2 * static_cast<std::size_t>(i - od) + 1] = static_cast<std::int32_t>(nb);
+            }
+        }
+        if (((i + 1) & 1023) == 0 || i + 1 == n)
+            napredak.javi_promenu(i + 1);
+    }
+    const auto nova_vremena = [&](int i) -> const std::int32_t* {
+        const std::int32_t* v = i >= od ? &vremena[2 * static_cast<std::size_t>(i - od)] : nullptr;
+        return v && v[0] != ostaje ? v : nullptr;
+    };
+    if (na_mestu) {
+        l.izmeni_na_mestu([&](int i, char* bajtovi) {
+            if (const std::int32_t* v = nova_vremena(i)) {
+                srt_vremena::zapis(v[0], bajtovi);
+                bajtovi[9] = '-';
+                srt_vremena::zapis(v[1], bajtovi + 10);
+                bajtovi[19] = '-';
+            }
+        });
+        return ishod;
+    }
+    skladiste_linija nove = novo_skladiste(l);
+    std::string red;
+    for (int i = 0; i < n; ++i) {
+        std::string_view linija = l.pogled(i);
+        if (const std::int32_t* v = nova_vremena(i)) {
+            srt_vremena::pisi(v[0], v[1], red);
+            red.append(linija.substr(std::min<std::size_t>(linija.size(), 20)));
+            linija = red;
+        }
+        nove.dodaj(linija);
+    }
+    l.zameni_sve(std::move(nove));
+    return ishod;
+}
+
+// A pass within one kind: SRT in place, SUB through prepisi.
+template <class V, class F>
+Tishod_vremena prepisi_vrstu(lista_linija& l, progres& napredak, int od, F novo)
+{
+    if constexpr (std::is_same_v<V, srt_vremena>)
+        return prepisi_srt_na_mestu(l, napredak, od, novo);
+    else
+        return prepisi<V>(l, napredak, od, novo);
+}
+
 template <class V>
 Tishod_vremena pomeri(Tdokument& d, progres& napredak, std::int64_t pomak, std::int32_t od_pozicije)
 {
     const int n = d.linije.broj();
     if (!(n == 0 && od_pozicije == 1))
         proveri_poziciju(od_pozicije, n);
-    return prepisi<V>(d.linije, napredak, od_pozicije - 1, [pomak](std::int64_t t) { return i128{t} + pomak; });
+    return prepisi_vrstu<V>(d.linije, napredak, od_pozicije - 1, [pomak](std::int64_t t) { return i128{t} + pomak; });
 }
 
 template <class V>
@@ -241,7 +319,7 @@ Tishod_vremena sinhronizuj(Tdokument& d, progres& napredak, std::int32_t i, std:
         throw greska("Nova vremena moraju biti u istom redosledu kao stara: unos " + std::to_string(a < b ? i : j) +
                      " pocinje pre unosa " + std::to_string(a < b ? j : i) + ", pa mu i novo vreme mora biti ranije");
     const i128 imenilac = i128{b} - a, nagib = i128{b2} - a2;
-    return prepisi<V>(d.linije, napredak, 0, [=](std::int64_t t) {
+    return prepisi_vrstu<V>(d.linije, napredak, 0, [=](std::int64_t t) {
         return zaokruzen_kolicnik(i128{a2} * imenilac + (i128{t} - a) * nagib, imenilac);
     });
 }

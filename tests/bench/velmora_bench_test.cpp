@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -132,4 +133,25 @@ TEST_P(NeuspehBencha, PorukaUmestoPrekida)
 
 INSTANTIATE_TEST_SUITE_P(Primeri, NeuspehBencha, ::testing::ValuesIn(neuspesi),
                          [](const auto& i) { return std::string(i.param.naziv); });
+
+// What the program refuses to open, the bench refuses with the program's
+// message, in both modes, before any baseline: a pipe (which a plain open
+// would wait on for a writer), a device and a folder.
+TEST_F(Bench, OdbijaStoIProgramOdbija)
+{
+    const std::string cev = folder.fajl("cev.srt"), uredjaj = folder.fajl("nule.sub"), fascikla = folder.fajl("f.srt");
+    ASSERT_EQ(::mkfifo(cev.c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", uredjaj.c_str()), 0);
+    ASSERT_EQ(::mkdir(fascikla.c_str(), 0700), 0);
+    for (const std::string& ime : {cev, uredjaj, fascikla}) {
+        SCOPED_TRACE(ime);
+        const std::string poruka = "Cannot open file " + ime + ".\n";
+        const izlaz_programa obicno = pokreni({ime, "--save", folder.fajl("izlaz.srt")});
+        EXPECT_EQ(obicno.status, 1);
+        EXPECT_EQ(obicno.greske, poruka);
+        const izlaz_programa prozor = pokreni({"--window", ime});
+        EXPECT_EQ(prozor.status, 1);
+        EXPECT_EQ(prozor.greske, poruka);
+    }
+}
 }  // namespace

@@ -3,6 +3,9 @@
 // The Qt widget layer: list boxes.
 #include "pomoc/vidzeti_test.h"
 
+#include <QListView>
+#include <QStringListModel>
+
 namespace {
 
 // ---- list boxes ------------------------------------------------------------
@@ -177,6 +180,101 @@ TEST_F(SpisakTest, StoMilionaOznaka)
     EXPECT_EQ(pogled->indexAt(centar(n + 1)).data().toString(), QString::number(n));
     EXPECT_LT(oznake.zauzeto(), 1024u);
     pogled->povezi(lista);  // the window outlives this list
+}
+
+// Typing searches as Qt's own list view does: the same keys, quick or
+// after a pause, make the same row current as in a QListView over the same
+// texts (a repeated key, a longer text, any case, letters beyond ASCII, a
+// text no row starts with). A row found is a user's selection: it runs the
+// click.
+TEST_F(SpisakTest, PretragaKucanjemNalaziIstiRedKaoQt)
+{
+    const QStringList tekstovi = {"", "1", "10", "11", "2", "Dva", "dva", "Đak", "đak", "12", "1", "b", "Ba"};
+    lista_linija l;
+    for (const QString& t : tekstovi)
+        l.dodaj(u_bajtove(t));  // as the document holds them, in its code page
+    pogled->povezi(l);
+    pogled->na_klik = [&] { klikovi.push_back(l.izabran()); };
+    QStringListModel qt_model(tekstovi);
+    auto* qt_pogled = dodaj<QListView>("qt", 20);
+    qt_pogled->setModel(&qt_model);
+    prikazi();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(100000);
+    // "|" is a pause: the next key starts a new text.
+    for (const QString& kucano : {QString("|1|1|11|10|1111|2"), QString("|d|D|dv|Đ|đa|x|b|ba|B")}) {
+        SCOPED_TRACE(kucano.toStdString());
+        l.izaberi(0);
+        qt_pogled->setCurrentIndex(qt_model.index(0, 0));
+        klikovi.clear();
+        std::vector<int> ocekivani_klikovi;
+        for (QChar c : kucano) {
+            if (c == '|') {
+                QApplication::setKeyboardInputInterval(0);
+                QTest::qWait(5);
+                continue;
+            }
+            for (QWidget* w : {static_cast<QWidget*>(qt_pogled), static_cast<QWidget*>(pogled)}) {
+                // A key with its text, as the keyboard gives letters beyond ASCII.
+                QKeyEvent taster(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QApplication::sendEvent(w, &taster);
+            }
+            QApplication::setKeyboardInputInterval(100000);
+            QTRY_VERIFY(!pogled->pretraga_u_toku());
+            const int red = qt_pogled->currentIndex().row();
+            EXPECT_EQ(pogled->izabrani_red(), red) << static_cast<int>(c.unicode());
+            EXPECT_EQ(l.izabran(), red);
+            if (ocekivani_klikovi.empty() ? red != 0 : ocekivani_klikovi.back() != red)
+                ocekivani_klikovi.push_back(red);
+        }
+        EXPECT_EQ(klikovi, ocekivani_klikovi);
+    }
+    QApplication::setKeyboardInputInterval(interval);
+    pogled->povezi(lista);  // the window outlives this list
+}
+
+// A search through many rows goes in slices: the key returns while it runs,
+// another key waits behind it and starts where it ended, and a key that
+// moves the selection ends it.
+TEST_F(SpisakTest, PretragaKrozMnogoRedovaIdeUKriskama)
+{
+    const int n = 20000000;
+    lista_pozicija oznake;
+    oznake.dodaj("");
+    oznake.dodaj_brojeve(1, n);
+    pogled->povezi(oznake);
+    prikazi();
+    pogled->setFocus();
+    const int interval = QApplication::keyboardInputInterval();
+    QApplication::setKeyboardInputInterval(100000);
+    oznake.izaberi(2);
+    QTest::keyClicks(pogled, "0");  // no label starts with 0
+    EXPECT_TRUE(pogled->pretraga_u_toku());
+    QTRY_VERIFY_WITH_TIMEOUT(!pogled->pretraga_u_toku(), 120000);
+    EXPECT_EQ(oznake.izabran(), 2);
+    EXPECT_TRUE(klikovi.empty());
+
+    // Typed quickly, each key's text starts at the row the one before found
+    // ("1" at 10, "19" at 19, ...). A key after a pause starts a new text.
+    const auto posle_pauze = [&](const char* tasteri) {
+        QApplication::setKeyboardInputInterval(0);
+        QTest::qWait(5);
+        QTest::keyClicks(pogled, QString(tasteri).left(1));
+        QApplication::setKeyboardInputInterval(100000);
+        QTest::keyClicks(pogled, QString(tasteri).mid(1));
+    };
+    oznake.izaberi(3);
+    posle_pauze("1999999");
+    QTRY_VERIFY_WITH_TIMEOUT(!pogled->pretraga_u_toku(), 120000);
+    EXPECT_EQ(oznake.izabran(), 1999999);
+
+    oznake.izaberi(3);
+    posle_pauze("0");
+    QTest::keyClick(pogled, Qt::Key_Down);
+    EXPECT_FALSE(pogled->pretraga_u_toku());
+    EXPECT_EQ(oznake.izabran(), 4);
+    QApplication::setKeyboardInputInterval(interval);
+    pogled->povezi(lista);
 }
 
 TEST_F(SpisakTest, NaKrajuGornjiRedCeo)

@@ -219,6 +219,15 @@ const slucaj_alata alati[] = {
      {"000001000-000002000-a", "000002500-000003500-b", "000004500-000005500-c"},
      2,
      0},
+    // A line shorter than its 20 bytes of times grows to them, beside
+    // lines rewritten where they are.
+    {"SrtKratakRedRaste",
+     true,
+     {"000001000-000002000-a", "000003000-000004000", "000005000-000006000-c"},
+     [](Tdokument& d, progres& p) { return srt_pomeri_vremena(d, p, 1, 1); },
+     {"000001001-000002001-a", "000003001-000004001-", "000005001-000006001-c"},
+     3,
+     0},
     {"SrtPomakCeoDan",
      true,
      {"120000000-120000000-a"},

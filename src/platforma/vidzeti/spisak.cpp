@@ -7,14 +7,18 @@
 
 #include <QAbstractListModel>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <string>
 #include <unordered_map>
 
 class model_spiska;
@@ -180,8 +184,33 @@ private:
     lista_stavki* lista_;
 };
 
-spisak::spisak(QWidget* parent) : QAbstractItemView(parent)
+// A search typed, as Qt's keyboardSearch keeps it: the text so far, whether
+// it began anew (it then starts past the current row, as a repeated key
+// does), and the one running, with the rows it has still to look at.
+struct spisak::stanje_pretrage {
+    struct zahtev {
+        QString tekst;
+        bool nova = false;
+        bool isti_znak = false;
+    };
+    QString unos;
+    QElapsedTimer vreme_unosa;
+    std::deque<zahtev> na_redu;
+    bool u_toku = false;
+    bool taster_trazio = false;
+    QString tekst;
+    std::string mala_ascii;  // the text in lower case when it is all ASCII
+    bool ascii = false;
+    int sledeci = 0;
+    long long ostalo = 0;
+    QTimer* nastavak = nullptr;
+};
+
+spisak::spisak(QWidget* parent) : QAbstractItemView(parent), pretraga_(std::make_unique<stanje_pretrage>())
 {
+    pretraga_->nastavak = new QTimer(this);
+    pretraga_->nastavak->setSingleShot(true);
+    connect(pretraga_->nastavak, &QTimer::timeout, this, [this] { nastavi_pretragu(); });
     ukljuci_pravila_fokusa();
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -216,6 +245,11 @@ void spisak::povezi(lista_stavki& lista)
     // through rowsInserted.
     connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { uskladi_klizac(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { uskladi_klizac(); });
+    // A search typed before the rows changed ends with them.
+    connect(model_, &QAbstractItemModel::rowsRemoved, this, [this] { prekini_pretragu(); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { prekini_pretragu(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { prekini_pretragu(); });
+    prekini_pretragu();
     uskladi_klizac();
     prati_izbor(lista.izabran());
 }
@@ -284,6 +318,7 @@ void spisak::posle_korisnikove_radnje()
 
 void spisak::mousePressEvent(QMouseEvent* e)
 {
+    prekini_pretragu();  // the user went elsewhere
     QAbstractItemView::mousePressEvent(e);
     posle_korisnikove_radnje();
 }
@@ -308,8 +343,141 @@ void spisak::mouseDoubleClickEvent(QMouseEvent* e)
 
 void spisak::keyPressEvent(QKeyEvent* e)
 {
+    pretraga_->taster_trazio = false;
     QAbstractItemView::keyPressEvent(e);
+    // Any other key ends a search still running, so that it cannot move
+    // the selection after the user has moved it.
+    if (!pretraga_->taster_trazio)
+        prekini_pretragu();
     posle_korisnikove_radnje();
+}
+
+// Qt's own steps, in its order: a key within the keyboard interval extends
+// the text, a text of one repeated character or a new text starts past the
+// current row, and the first row from there on, round the end, whose text
+// starts with it (in any case) becomes current. Only the walk over the rows
+// is in slices.
+void spisak::keyboardSearch(const QString& tekst)
+{
+    stanje_pretrage& p = *pretraga_;
+    p.taster_trazio = true;
+    if (!model_ || broj_redova() == 0)
+        return;
+    const bool vreme_vazi = p.vreme_unosa.isValid();
+    const qint64 proteklo = vreme_vazi ? p.vreme_unosa.restart() : 0;
+    if (!vreme_vazi)
+        p.vreme_unosa.start();
+    stanje_pretrage::zahtev z;
+    if (tekst.isEmpty() || !vreme_vazi || proteklo > QApplication::keyboardInputInterval()) {
+        p.unos = tekst;
+        z.nova = true;
+    } else {
+        p.unos += tekst;
+    }
+    z.isti_znak = p.unos.length() > 1 && p.unos.count(p.unos.back()) == p.unos.length();
+    z.tekst = p.unos;
+    p.na_redu.push_back(z);
+    if (!p.u_toku)
+        nastavi_pretragu();
+}
+
+bool spisak::pretraga_u_toku() const
+{
+    return pretraga_->u_toku || !pretraga_->na_redu.empty();
+}
+
+void spisak::prekini_pretragu()
+{
+    pretraga_->na_redu.clear();
+    pretraga_->u_toku = false;
+    pretraga_->nastavak->stop();
+}
+
+namespace {
+// Whether a row's bytes start with the text, as the view shows them. While
+// its first bytes are ASCII they are its first characters in every code
+// page, and an ASCII text compares in any case byte for byte; a row with
+// another byte there, or a text that is not ASCII, is compared as shown.
+bool pocinje_sa(std::string_view red, const QString& tekst, std::string_view mala_ascii, bool ascii)
+{
+    if (ascii) {
+        const std::size_t n = std::min(red.size(), mala_ascii.size());
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(red[i]);
+            if (c >= 0x80)
+                break;
+            const char m = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : static_cast<char>(c);
+            if (m != mala_ascii[i])
+                return false;
+        }
+        if (i == mala_ascii.size())
+            return true;
+        if (i == red.size())
+            return false;
+    }
+    return u_qstring(red).startsWith(tekst, Qt::CaseInsensitive);
+}
+}  // namespace
+
+void spisak::nastavi_pretragu()
+{
+    stanje_pretrage& p = *pretraga_;
+    QElapsedTimer kriska;
+    kriska.start();
+    for (;;) {
+        if (!p.u_toku) {
+            if (p.na_redu.empty() || !lista_)
+                return;
+            const stanje_pretrage::zahtev z = p.na_redu.front();
+            p.na_redu.pop_front();
+            const int n = broj_redova();
+            if (n == 0) {
+                p.na_redu.clear();
+                return;
+            }
+            const QModelIndex tekuci = currentIndex();
+            int od = tekuci.isValid() ? tekuci.row() : 0;
+            if ((z.nova && tekuci.isValid()) || z.isti_znak)
+                od = od < n - 1 ? od + 1 : 0;
+            p.tekst = z.tekst;
+            p.ascii = true;
+            p.mala_ascii.clear();
+            for (QChar c : z.tekst) {
+                if (c.unicode() >= 0x80) {
+                    p.ascii = false;
+                    break;
+                }
+                p.mala_ascii += static_cast<char>(c.toLower().unicode());
+            }
+            p.sledeci = od;
+            p.ostalo = n;
+            p.u_toku = true;
+        }
+        if (!lista_) {
+            prekini_pretragu();
+            return;
+        }
+        const int n = broj_redova();
+        while (p.ostalo > 0) {
+            const int red = p.sledeci;
+            if (pocinje_sa(lista_->tekst_bez_provere(red), p.tekst, p.mala_ascii, p.ascii)) {
+                p.u_toku = false;
+                setCurrentIndex(model_->index(red, 0));
+                posle_korisnikove_radnje();
+                break;
+            }
+            p.sledeci = red + 1 < n ? red + 1 : 0;
+            // A slice ends after about 10 ms, so the window draws and
+            // takes the next key in between.
+            if ((--p.ostalo & 4095) == 0 && p.ostalo > 0 && kriska.elapsed() >= 10) {
+                p.nastavak->start(0);
+                return;
+            }
+        }
+        if (p.ostalo == 0)
+            p.u_toku = false;  // no row starts with it: nothing changes
+    }
 }
 
 // Up and Down move one item, PgUp and PgDn as many as the viewport shows

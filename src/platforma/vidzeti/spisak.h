@@ -12,8 +12,13 @@
 //
 // Selection: single. The view follows lista.izaberi() without running the
 // click; an index outside the list selects nothing. A change of the
-// selection by the user (mouse, arrow keys, Home/End/PgUp/PgDn) first
-// selects the row in the list (lista.izaberi), then runs na_klik.
+// selection by the user (mouse, arrow keys, Home/End/PgUp/PgDn, typing)
+// first selects the row in the list (lista.izaberi), then runs na_klik.
+//
+// Typing searches as Qt's views do (the first row from the current one on,
+// round the end, whose text starts with what was typed, in any case), but
+// in slices of a few milliseconds between which the window handles its
+// events, so no key waits on a search through a hundred million rows.
 #pragma once
 
 #include "platforma/liste.h"
@@ -23,6 +28,7 @@
 #include <QAbstractItemView>
 
 #include <functional>
+#include <memory>
 
 class model_spiska;
 
@@ -53,6 +59,9 @@ public:
     QRect visualRect(const QModelIndex& indeks) const override;
     void scrollTo(const QModelIndex& indeks, ScrollHint nacin = EnsureVisible) override;
     QModelIndex indexAt(const QPoint& tacka) const override;
+    void keyboardSearch(const QString& tekst) override;
+    // True while a search typed is still going through the rows.
+    bool pretraga_u_toku() const;
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -83,6 +92,11 @@ private:
     int celih_redova() const;
     // The scroll range after the row count or the height changed.
     void uskladi_klizac();
+    // Type-to-search: the searches typed, each run where the last one ended.
+    struct stanje_pretrage;
+    void nastavi_pretragu();
+    void prekini_pretragu();
+    std::unique_ptr<stanje_pretrage> pretraga_;
 
     lista_stavki* lista_ = nullptr;
     model_spiska* model_ = nullptr;
