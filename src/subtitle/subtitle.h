@@ -182,6 +182,9 @@ public:
     void pomeri_vremenaClick();
     void sinhronizujClick();
     void promeni_frejmoveClick();
+    // The rate the open document was last converted or changed to; none
+    // for a new or opened document.
+    std::optional<Tbroj_frejmova> broj_frejmova_dokumenta() const;
     void pretvoriClick();
 
     // ---- the checks (provera.cpp) ---------------------------------------

@@ -133,8 +133,19 @@ void veza_videa::otvori(const std::string& ime)
     prozor_->show();
     prozor_->raise();
     praceni_unos_ = -1;
+    osvezi_broj_frejmova_bez_slike();
     prozor_->otvori(QFile::decodeName(QByteArray::fromStdString(ime)));
     talas_->otvori(ime);
+}
+
+// Sound alone has no frames of its own: a SUB document's frames count at the
+// rate it was converted or changed to, else at 25.
+void veza_videa::osvezi_broj_frejmova_bez_slike()
+{
+    if (!prozor_)
+        return;
+    const std::optional<Tbroj_frejmova> r = e_->broj_frejmova_dokumenta();
+    prozor_->plejer().postavi_broj_frejmova_bez_slike(!srt() && r ? *r : Tbroj_frejmova{25, 1});
 }
 
 void veza_videa::zatvori()
@@ -160,6 +171,7 @@ void veza_videa::zakazi_pracenje()
     pracenje_zakazano_ = true;
     QTimer::singleShot(0, kontekst_.get(), [this] {
         pracenje_zakazano_ = false;
+        osvezi_broj_frejmova_bez_slike();
         prati_unos();
         osvezi_natpis(false);
     });

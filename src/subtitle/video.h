@@ -52,6 +52,7 @@ private:
     };
     bool srt() const;
     void zakazi_pracenje();
+    void osvezi_broj_frejmova_bez_slike();
     void prati_unos();
     void osvezi_natpis(bool uvek);
 

@@ -188,6 +188,11 @@ void Teditor::sinhronizujClick()
     });
 }
 
+std::optional<Tbroj_frejmova> Teditor::broj_frejmova_dokumenta() const
+{
+    return frejmovi_dokumenta;
+}
+
 void Teditor::promeni_frejmoveClick()
 {
     const Tvrsta_dokumenta* vrsta = otvorena_vrsta();

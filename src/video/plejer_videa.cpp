@@ -145,7 +145,7 @@ bool plejer_videa::otvori(const QString& put)
     cekanje_ = cekanje::nista;
     cilj_ = -1;
     odlozen_ = -1;
-    broj_frejmova_ = {25, 1};
+    broj_frejmova_ = bez_slike_;
     nadzor_.reset();
     const QFileInfo fi(put);
     if (!mpv_) {
@@ -463,9 +463,7 @@ void plejer_videa::obradi_dogadjaje()
             const auto* p = static_cast<mpv_event_property*>(d->data);
             const bool ima = d->error >= 0 && p->format != MPV_FORMAT_NONE && p->data;
             switch (d->reply_userdata) {
-            case u_fps:
-                broj_frejmova_ = ima ? broj_frejmova_iz(*static_cast<double*>(p->data)) : Tbroj_frejmova{25, 1};
-                break;
+            case u_fps: broj_frejmova_ = ima ? broj_frejmova_iz(*static_cast<double*>(p->data)) : bez_slike_; break;
             case u_sirina:
                 if (ima && sirina_ <= 0)
                     sirina_ = static_cast<int>(*static_cast<std::int64_t*>(p->data));
@@ -529,9 +527,7 @@ void plejer_videa::obradi_dogadjaje()
                     zvuk(false);
                 }
                 break;
-            case s_fps:
-                broj_frejmova_ = ima ? broj_frejmova_iz(*static_cast<double*>(p->data)) : Tbroj_frejmova{25, 1};
-                break;
+            case s_fps: broj_frejmova_ = ima ? broj_frejmova_iz(*static_cast<double*>(p->data)) : bez_slike_; break;
             case s_sirina:
                 if (ima)
                     sirina_ = static_cast<int>(*static_cast<std::int64_t*>(p->data));
@@ -667,4 +663,16 @@ void plejer_videa::iscrtaj_sw(QImage& slika)
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(crtanje_, parametri);
+}
+
+void plejer_videa::postavi_broj_frejmova_bez_slike(Tbroj_frejmova r)
+{
+    // A file without a picture counts at this rate from now on.
+    const bool vazi = ucitan_ && !ima_sliku();
+    const bool isti = broj_frejmova_.brojilac == r.brojilac && broj_frejmova_.imenilac == r.imenilac;
+    bez_slike_ = r;
+    if (vazi && !isti) {
+        broj_frejmova_ = r;
+        emit pozicija_promenjena(frejm());
+    }
 }

@@ -41,8 +41,10 @@ public:
     int sirina() const { return sirina_; }
     int visina() const { return visina_; }
 
-    // The container's rate; 25 where the file has no picture.
+    // The container's rate; where the file has no picture, the rate set
+    // for sound alone (25 until set).
     Tbroj_frejmova broj_frejmova() const { return broj_frejmova_; }
+    void postavi_broj_frejmova_bez_slike(Tbroj_frejmova r);
     // The position: time-pos in whole microseconds, and its frame.
     std::int64_t vreme_us() const { return vreme_us_; }
     std::int64_t frejm() const;
@@ -117,6 +119,7 @@ private:
     int sirina_ = 0;
     int visina_ = 0;
     Tbroj_frejmova broj_frejmova_{25, 1};
+    Tbroj_frejmova bez_slike_{25, 1};
     std::int64_t vreme_us_ = 0;
     std::int64_t trajanje_us_ = 0;
     std::int64_t kraj_raspona_us_ = -1;

@@ -299,6 +299,38 @@ TEST_F(Video, SamoZvukBrojiPo25)
     EXPECT_TRUE(poruke.empty());
 }
 
+// Sound alone with a SUB document changed to another rate: its frames count
+// at that rate, and back at 25 for a new document.
+TEST_F(Video, SamoZvukBrojiPoBrojuFrejmovaDokumenta)
+{
+    const std::string wav = put("zvuk.wav");
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"), {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+                                       "sine=frequency=440:duration=5", QString::fromStdString(wav)});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0);
+    otvori(fajl("a.sub", tri_sub));
+    dijalog_vremena::postavi_presretac([](dijalog_vremena& d) {
+        auto& f = dynamic_cast<dijalog_frejmova&>(d);
+        f.broj_od->setCurrentText(QStringLiteral("25"));
+        f.broj_do->setCurrentText(QStringLiteral("50"));
+        EXPECT_TRUE(f.potvrdi());
+    });
+    e->promeni_frejmove1->trigger();
+    dijalog_vremena::postavi_presretac(nullptr);
+    otvori_video(wav);
+    ASSERT_TRUE(cekaj([&] { return plejer().ucitan(); }));
+    EXPECT_FALSE(plejer().ima_sliku());
+    EXPECT_EQ(plejer().broj_frejmova().brojilac, 50);
+    EXPECT_EQ(plejer().broj_frejmova().imenilac, 1);
+    izaberi(1, false);  // frame 200 at 50 a second: 4 s
+    ASSERT_TRUE(cekaj([&] { return plejer().na_mestu_je() && plejer().frejm() == 200; }));
+    EXPECT_EQ(plejer().vreme_us(), 4000000);
+    e->NoviSUB1->trigger();
+    ASSERT_TRUE(cekaj([&] { return plejer().broj_frejmova().brojilac == 25; }));
+    EXPECT_TRUE(poruke.empty());
+}
+
 // A file deleted or cut while open: the window says so, the editor works on.
 TEST_F(Video, ObrisanIliSkracenFajlJavljaProzor)
 {
