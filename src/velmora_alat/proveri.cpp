@@ -46,24 +46,11 @@ struct losi_argumenti {
 }  // namespace
 
 // The listing and the summaries go to stdout; a failed write there (a full
-// disk, a closed pipe) is a failure of the run, as for the other tools.
+// disk, a closed pipe) is a failure of the run, as for the other tools
+// (velmora_alat.cpp).
 void ispisi_alata(std::string_view tekst);
 
 namespace {
-
-// Why a write failed, in the program's words.
-std::string razlog(int e)
-{
-    switch (e) {
-    case ENOSPC:
-    case EDQUOT: return "nema mesta na disku";
-    case EFBIG: return "fajl bi bio veci od dozvoljenog";
-    case EPIPE: return "program koji cita izlaz se zatvorio";
-    case EBADF: return "izlaz nije otvoren";
-    case EIO: return "greska uredjaja";
-    default: return "greska sistema " + std::to_string(e);
-    }
-}
 
 double sada()
 {
@@ -247,13 +234,6 @@ int proveri(const std::vector<std::string>& a)
     return problema ? 3 : 0;
 }
 }  // namespace
-
-void ispisi_alata(std::string_view tekst)
-{
-    errno = 0;
-    if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
-        throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
-}
 
 int alat_proveri(const std::vector<std::string>& argumenti)
 {

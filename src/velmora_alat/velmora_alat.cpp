@@ -91,14 +91,18 @@ std::string razlog(int e)
     }
 }
 
+}  // namespace
+
 // The summary goes to stdout; a failed write there (a full disk, a closed
-// pipe) is a failure of the run like a failed save.
-void ispisi(const std::string& tekst)
+// pipe) is a failure of the run like a failed save. The subcommands use it too.
+void ispisi_alata(std::string_view tekst)
 {
     errno = 0;
     if (std::fwrite(tekst.data(), 1, tekst.size(), stdout) != tekst.size() || std::fflush(stdout) != 0)
         throw greska("Ispis na standardni izlaz nije uspeo: " + razlog(errno));
 }
+
+namespace {
 
 int izvrsi(std::vector<std::string> a)
 {
@@ -196,7 +200,7 @@ int izvrsi(std::vector<std::string> a)
                       t3 - t2);
         izvestaj += faze;
     }
-    ispisi(izvestaj);
+    ispisi_alata(izvestaj);
     // The user is told which lines were left, so they can be found and fixed.
     if (ishod.preskoceno > 0)
         std::fprintf(stderr,

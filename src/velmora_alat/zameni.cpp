@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-void ispisi_alata(std::string_view tekst);  // proveri.cpp
+void ispisi_alata(std::string_view tekst);  // velmora_alat.cpp
 
 namespace {
 const char* const
