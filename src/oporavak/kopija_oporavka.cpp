@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "oporavak/kopija_oporavka.h"
 
+#include "platforma/zurnal.h"
+
 #include "platforma/fajl.h"
 #include "platforma/folder_stanja.h"
 #include "platforma/greske.h"
@@ -18,23 +20,11 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 namespace {
 
 constexpr std::string_view oznaka = "VELMORA-OPORAVAK 1\n";
 constexpr std::string_view predmetak = "oporavak-";
-
-std::uint32_t crc(std::uint32_t zbir, const char* b, std::size_t n)
-{
-    while (n > 0) {
-        const uInt komad = static_cast<uInt>(std::min<std::size_t>(n, 1u << 30));
-        zbir = static_cast<std::uint32_t>(::crc32(zbir, reinterpret_cast<const Bytef*>(b), komad));
-        b += komad;
-        n -= komad;
-    }
-    return zbir;
-}
 
 void polje(std::string& s, std::string_view ime, std::string_view vrednost)
 {
@@ -150,7 +140,7 @@ std::string zapis_u_bajtove(const zapis_oporavka& z)
     polje(s, "kopija", z.kopija);
     polje(s, "velicina_kopije", std::to_string(z.velicina_kopije));
     polje(s, "zbir_kopije", std::to_string(z.zbir_kopije));
-    polje(s, "zbir", std::to_string(crc(0, s.data(), s.size())));
+    polje(s, "zbir", std::to_string(crc32_bajtova(0, s.data(), s.size())));
     return s;
 }
 
@@ -170,7 +160,7 @@ std::optional<zapis_oporavka> zapis_iz_bajtova(std::string_view b)
     const std::size_t do_zbira = m;
     std::uint32_t ocekivan = 0;
     if (!uzmi_polje(b, m, "zbir", zbir) || m != b.size() || !u_broj(zbir, ocekivan) ||
-        ocekivan != crc(0, b.data(), do_zbira))
+        ocekivan != crc32_bajtova(0, b.data(), do_zbira))
         return std::nullopt;
     if ((ima != "0" && ima != "1") || !u_broj(vo, z.velicina_originala) || !u_broj(mt, z.mtime_originala_ns) ||
         !u_broj(vr, z.vreme) || !u_broj(vk, z.velicina_kopije) || !u_broj(zk, z.zbir_kopije) || z.kopija.empty() ||
@@ -197,7 +187,7 @@ std::optional<otisak_fajla> otisak(const std::string& putanja)
         }
         if (r == 0)
             break;
-        o.zbir = crc(o.zbir, komad.data(), static_cast<std::size_t>(r));
+        o.zbir = crc32_bajtova(o.zbir, komad.data(), static_cast<std::size_t>(r));
         o.velicina += static_cast<std::uint64_t>(r);
     }
     ::close(fd);

@@ -39,17 +39,6 @@ constexpr std::size_t najduza_putanja = 1 << 16;
 constexpr std::string_view predmetak = "zurnal-";
 constexpr std::string_view predmetak_privremenog = ".zurnal-";
 
-std::uint32_t crc(std::uint32_t zbir, const char* b, std::size_t n)
-{
-    while (n > 0) {
-        const uInt komad = static_cast<uInt>(std::min<std::size_t>(n, 1u << 30));
-        zbir = static_cast<std::uint32_t>(::crc32(zbir, reinterpret_cast<const Bytef*>(b), komad));
-        b += komad;
-        n -= komad;
-    }
-    return zbir;
-}
-
 void stavi64(char* kuda, std::uint64_t v)
 {
     for (int i = 0; i < 8; ++i)
@@ -248,9 +237,9 @@ ishod dovrsi(const std::string& ime, int fd)
     std::string putanja(duzina, '\0');
     if (!citaj_tacno(fd, putanja.data(), duzina, zaglavlje))
         return ostecen;
-    std::uint32_t zbir = crc(0, z.data(), 52);
-    zbir = crc(zbir, z.data() + 56, 8);
-    zbir = crc(zbir, putanja.data(), putanja.size());
+    std::uint32_t zbir = crc32_bajtova(0, z.data(), 52);
+    zbir = crc32_bajtova(zbir, z.data() + 56, 8);
+    zbir = crc32_bajtova(zbir, putanja.data(), putanja.size());
     if (zbir != uzmi32(z.data() + 52) || ime != ime_zurnala(uredjaj, inode))
         return ostecen;
     const ishod ostecen_sadrzaj{true,
@@ -264,7 +253,7 @@ ishod dovrsi(const std::string& ime, int fd)
             const std::size_t deo = static_cast<std::size_t>(std::min<std::uint64_t>(novih - mesto, komad.size()));
             if (!citaj_tacno(fd, komad.data(), deo, static_cast<off_t>(h + mesto)))
                 return ostecen_sadrzaj;
-            zbir_sadrzaja = crc(zbir_sadrzaja, komad.data(), deo);
+            zbir_sadrzaja = crc32_bajtova(zbir_sadrzaja, komad.data(), deo);
             mesto += deo;
         }
     }
@@ -388,7 +377,7 @@ void zurnal_pamcenja::dodaj(const char* bajtovi, std::size_t n)
 {
     if (!pisi_sve(zurnal_, bajtovi, n))
         throw greska_zurnala(errno);
-    zbir_ = crc(zbir_, bajtovi, n);
+    zbir_ = crc32_bajtova(zbir_, bajtovi, n);
     novih_ += n;
 }
 
@@ -419,9 +408,9 @@ void zurnal_pamcenja::prepisi()
     stavi64(z.data() + 40, novih_);
     stavi32(z.data() + 48, zbir_);
     stavi64(z.data() + 56, putanja_.size());
-    std::uint32_t zbir_zaglavlja = crc(0, z.data(), 52);
-    zbir_zaglavlja = crc(zbir_zaglavlja, z.data() + 56, 8);
-    zbir_zaglavlja = crc(zbir_zaglavlja, putanja_.data(), putanja_.size());
+    std::uint32_t zbir_zaglavlja = crc32_bajtova(0, z.data(), 52);
+    zbir_zaglavlja = crc32_bajtova(zbir_zaglavlja, z.data() + 56, 8);
+    zbir_zaglavlja = crc32_bajtova(zbir_zaglavlja, putanja_.data(), putanja_.size());
     stavi32(z.data() + 52, zbir_zaglavlja);
     if (!pisi_sve_na(zurnal_, z.data(), z.size(), 0) || ::fsync(zurnal_) != 0)
         throw greska_zurnala(errno);
@@ -495,4 +484,16 @@ std::vector<std::string> dovrsi_zurnale()
         sinhronizuj_folder(folder);
     ::close(folder);
     return poruke;
+}
+
+std::uint32_t crc32_bajtova(std::uint32_t zbir, const char* b, std::size_t n)
+{
+    // zlib takes at most an unsigned int at a time.
+    while (n > 0) {
+        const uInt komad = static_cast<uInt>(std::min<std::size_t>(n, 1u << 30));
+        zbir = static_cast<std::uint32_t>(::crc32(zbir, reinterpret_cast<const Bytef*>(b), komad));
+        b += komad;
+        n -= komad;
+    }
+    return zbir;
 }

@@ -74,3 +74,7 @@ private:
 // file is not touched. Gives the messages for the user (damaged journals,
 // files that could not be written; those journals stay).
 std::vector<std::string> dovrsi_zurnale();
+
+// CRC-32 (zlib's) of n bytes, carried on from `zbir` (0 to begin): the
+// checksum of the journals and of the recovery copies' records.
+std::uint32_t crc32_bajtova(std::uint32_t zbir, const char* b, std::size_t n);
