@@ -21,6 +21,18 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool pod_sanitajzerom = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool pod_sanitajzerom = true;
+#else
+constexpr bool pod_sanitajzerom = false;
+#endif
+#else
+constexpr bool pod_sanitajzerom = false;
+#endif
+
 // A document of plain numbers: what the view asked for is recorded.
 class lazni_dokument : public dokument_talasa {
 public:
@@ -215,7 +227,11 @@ TEST_F(ProzorTalas, ProzorOdgovaraDokSeTalasGradi)
     kucanje.stop();
     EXPECT_EQ(g->stanje_gradnje(), gradnja_talasa::stanje::gotova) << g->poruka();
     EXPECT_GT(slika, 0);
-    EXPECT_LE(najduze, 50);
+    // The reliability run builds everything with AddressSanitizer, which
+    // makes every drawing several times slower: there the same build may
+    // hold the loop four times as long, and still no longer.
+    constexpr qint64 najduze_dozvoljeno = pod_sanitajzerom ? 200 : 50;
+    EXPECT_LE(najduze, najduze_dozvoljeno);
     g->citaj([](const talas& t) { EXPECT_NEAR(t.trajanje_ms(), 1800000, 50); });
 }
 
