@@ -25,3 +25,37 @@ std::string procitaj_fajl(const std::string& ime)
     sadrzaj.resize(fajl.procitaj(0, sadrzaj.data(), sadrzaj.size()));
     return sadrzaj;
 }
+
+bool pisi_sve(int fd, const void* bajtovi, std::size_t n)
+{
+    const auto* b = static_cast<const char*>(bajtovi);
+    while (n > 0) {
+        const ssize_t r = ::write(fd, b, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0)
+            errno = ENOSPC;
+        if (r <= 0)
+            return false;
+        b += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+bool citaj_sve(int fd, void* bajtovi, std::size_t n)
+{
+    auto* b = static_cast<char*>(bajtovi);
+    while (n > 0) {
+        const ssize_t r = ::read(fd, b, n);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r == 0)
+            errno = EIO;
+        if (r <= 0)
+            return false;
+        b += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}

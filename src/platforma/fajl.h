@@ -44,6 +44,12 @@ private:
     std::unique_ptr<stanje> s_;
 };
 
+// Writes all n bytes to `fd`, again after a signal; false with errno set
+// when it fails (ENOSPC when the system takes no more).
+bool pisi_sve(int fd, const void* bajtovi, std::size_t n);
+// Reads exactly n bytes from `fd`; false on an error or an early end (EIO).
+bool citaj_sve(int fd, void* bajtovi, std::size_t n);
+
 // Writes the whole content at once.
 void zapisi_fajl(const std::string& ime, std::string_view sadrzaj);
 

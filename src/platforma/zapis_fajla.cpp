@@ -165,20 +165,6 @@ std::string apsolutna(const std::string& putanja)
     return std::string(b.data()) + "/" + putanja;
 }
 
-bool pisi_sve(int fd, const char* b, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t r = ::write(fd, b, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        b += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
-}
-
 }  // namespace
 
 // The old file's owner, group and permission bits, as far as the system

@@ -15,6 +15,7 @@
 //  64  path, then the new content from H; the file is H + new size long
 #include "platforma/zurnal.h"
 
+#include "platforma/fajl.h"
 #include "platforma/folder_stanja.h"
 #include "platforma/greske.h"
 
@@ -104,22 +105,6 @@ void zakljucaj(int fd)
 {
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
-}
-
-bool pisi_sve(int fd, const char* b, std::size_t n)
-{
-    while (n > 0) {
-        ssize_t r = ::write(fd, b, n);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r == 0)
-            errno = ENOSPC;
-        if (r <= 0)
-            return false;
-        b += r;
-        n -= static_cast<std::size_t>(r);
-    }
-    return true;
 }
 
 bool pisi_sve_na(int fd, const char* b, std::size_t n, off_t mesto)

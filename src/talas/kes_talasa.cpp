@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "talas/kes_talasa.h"
 
+#include "platforma/fajl.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -42,36 +44,6 @@ std::uint64_t zbir(const std::vector<par_talasa>& v)
         h ^= h >> 29;
     }
     return fnv(b + i, bajtova - i, h);
-}
-
-bool pisi_sve(int fd, const void* p, std::size_t n)
-{
-    const auto* b = static_cast<const char*>(p);
-    while (n > 0) {
-        const ssize_t k = ::write(fd, b, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        b += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
-}
-
-bool citaj_sve(int fd, void* p, std::size_t n)
-{
-    auto* b = static_cast<char*>(p);
-    while (n > 0) {
-        const ssize_t k = ::read(fd, b, n);
-        if (k < 0 && errno == EINTR)
-            continue;
-        if (k <= 0)
-            return false;
-        b += k;
-        n -= static_cast<std::size_t>(k);
-    }
-    return true;
 }
 
 void napravi_folder(const std::string& folder)
