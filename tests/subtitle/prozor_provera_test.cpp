@@ -355,8 +355,8 @@ TEST_F(Provera, PopravkaCuvaIzborIPorukaJeCela)
         EXPECT_EQ(p->tabela->currentIndex().row(), 0);
         EXPECT_EQ(p->model->unos_reda(0), filtrirano ? 1 : 0);
         const QModelIndexList izabrani = p->tabela->selectionModel()->selectedRows();
-        ASSERT_EQ(izabrani.size(), 1);
-        EXPECT_EQ(izabrani[0].row(), 0);
+        EXPECT_EQ(izabrani.size(), 1);
+        EXPECT_TRUE(izabrani.empty() || izabrani[0].row() == 0);
 
         QTest::qWait(0);
         const QString izvestaj = p->poruka->text();
