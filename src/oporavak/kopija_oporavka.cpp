@@ -111,11 +111,8 @@ std::vector<std::string> kopije_ida(const std::string& id)
     return imena;
 }
 
-// The lock of an id, taken without waiting; -1 when another holds it.
-int zakljucaj_id(const std::string& id, bool novi)
+int zakljucaj(const std::string& putanja, int fd)
 {
-    const std::string putanja = u_folderu(ime_brave(id));
-    const int fd = ::open(putanja.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (novi ? O_EXCL : 0), 0600);
     if (fd < 0)
         return -1;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || !pod_imenom(putanja, fd)) {
@@ -123,6 +120,45 @@ int zakljucaj_id(const std::string& id, bool novi)
         return -1;
     }
     return fd;
+}
+
+// The lock of an id, taken without waiting; -1 when another holds it.
+int zakljucaj_id(const std::string& id, bool novi)
+{
+    const std::string putanja = u_folderu(ime_brave(id));
+    const int fd = ::open(putanja.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (novi ? O_EXCL : 0), 0600);
+    if (fd >= 0 || novi || (errno != EACCES && errno != EROFS))
+        return zakljucaj(putanja, fd);
+    // A folder the user may not write still shows its copies: a lock taken
+    // for reading holds them as well, on the lock when it is there and on
+    // the record otherwise (a lock that could be made is always there).
+    const int citanje = ::open(putanja.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (citanje >= 0 || errno != ENOENT)
+        return zakljucaj(putanja, citanje);
+    const std::string zapis = u_folderu(ime_zapisa(id));
+    return zakljucaj(zapis, ::open(zapis.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Why a name in the state folder could not be removed, as the user reads it.
+std::string razlog_brisanja(int e)
+{
+    switch (e) {
+    case EACCES:
+    case EPERM: return "nema prava pisanja u folder " + folder_stanja();
+    case EROFS: return "folder " + folder_stanja() + " je samo za citanje";
+    case EBUSY: return "fajl je u upotrebi";
+    case EIO: return "greska uredjaja";
+    default: return "greska sistema " + std::to_string(e);
+    }
+}
+
+// A name already gone counts as removed.
+void ukloni_ime(const std::string& ime)
+{
+    if (::unlink(u_folderu(ime).c_str()) == 0 || errno == ENOENT)
+        return;
+    const int e = errno;
+    throw greska("Kopija nesacuvanog rada nije obrisana: " + razlog_brisanja(e));
 }
 
 }  // namespace
@@ -232,10 +268,10 @@ void napustena_kopija::obrisi()
 {
     if (brava_ < 0)
         return;
-    ::unlink(u_folderu(ime_zapisa(id_)).c_str());
+    ukloni_ime(ime_zapisa(id_));
     for (const std::string& k : kopije_ida(id_))
-        ::unlink(u_folderu(k).c_str());
-    ::unlink(u_folderu(ime_brave(id_)).c_str());
+        ukloni_ime(k);
+    ukloni_ime(ime_brave(id_));
     ::close(brava_);
     brava_ = -1;
 }
@@ -276,8 +312,12 @@ std::vector<napustena_kopija> nadji_napustene_kopije()
         } catch (const greska&) {
         }
         if (!bajtovi && kopije.empty()) {
-            // Only a lock: an instance that ended with nothing to keep.
-            n.obrisi();
+            // Only a lock: an instance that ended with nothing to keep. A
+            // folder that keeps it costs nothing but the name.
+            try {
+                n.obrisi();
+            } catch (const greska&) {
+            }
             continue;
         }
         if (bajtovi) {

@@ -58,7 +58,10 @@ public:
     // damaged copy or record, which can only be deleted.
     const std::optional<zapis_oporavka>& zapis() const { return zapis_; }
     std::string putanja_kopije() const;
-    // Deletes the copy, its record and its lock.
+    // Deletes the record, then the copy, then the lock. A name that cannot
+    // be removed (a folder the user may not write) is a greska that says
+    // why, and what is not yet removed stays: the record goes first, so
+    // what a failure leaves is the whole copy, or one no record names.
     void obrisi();
 
 private:

@@ -116,7 +116,7 @@ bool dijalog_vremena::potvrdi()
     try {
         procitaj(los);
     } catch (const greska& g) {
-        prikazi_gresku(g.what());
+        prikazi_gresku(g.what(), this);
         if (los) {
             los->setFocus(Qt::OtherFocusReason);
             if (auto* polje = qobject_cast<QLineEdit*>(los))

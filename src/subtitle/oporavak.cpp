@@ -93,6 +93,17 @@ std::string opis_fajla(const zapis_oporavka& z)
     return "novi " + std::string(v ? v->naziv : "dokument");
 }
 
+// A deletion the state folder refuses is said; the copy stays, and is
+// offered again at the next start.
+void obrisi(napustena_kopija& n)
+{
+    try {
+        n.obrisi();
+    } catch (const greska& g) {
+        prikazi_gresku(g.what());
+    }
+}
+
 }  // namespace
 
 struct oporavak_dokumenta::stanje : pratilac_liste {
@@ -268,14 +279,14 @@ bool oporavak_dokumenta::ponudi_kopije()
     for (napustena_kopija& n : nadjene) {
         if (!n.zapis()) {
             if (pitaj_da_ne("Kopija nesacuvanog rada je ostecena i ne moze se vratiti. Obrisati je?"))
-                n.obrisi();
+                obrisi(n);
             continue;
         }
         const zapis_oporavka z = *n.zapis();
         const odgovor_oporavka o = pitaj("Pronadjena je kopija nesacuvanog rada (" + opis_fajla(z) + ", " +
                                          opis_vremena(z.vreme) + "). Vratiti je?");
         if (o == odgovor_oporavka::obrisi) {
-            n.obrisi();
+            obrisi(n);
             continue;
         }
         if (o == odgovor_oporavka::ne)

@@ -19,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -229,6 +230,28 @@ int model_provere::red_unosa(int unos) const
     return it != sa_problemima_.end() && *it == unos ? static_cast<int>(it - sa_problemima_.begin()) : -1;
 }
 
+int model_provere::red_najblizi(int unos) const
+{
+    const int redova = rowCount();
+    if (redova == 0 || unos < 0)
+        return -1;
+    if (!samo_problemi_)
+        return std::min(unos, redova - 1);
+    const auto it = std::lower_bound(sa_problemima_.begin(), sa_problemima_.end(), unos);
+    return std::min(static_cast<int>(it - sa_problemima_.begin()), redova - 1);
+}
+
+// The number a user finds the entry by is the label its position list
+// shows beside it, which an inserted entry gets anew (the count at that
+// time); the entry's place in the document would name another one there.
+std::string model_provere::oznaka_unosa(std::size_t i) const
+{
+    const lista_pozicija& l = provera_.vrsta() == vrsta_unosa::srt ? kontrole().lista_pozicijasrt
+                                                                   : kontrole().lista_pozicijasub;
+    const int k = static_cast<int>(i) + 1;
+    return k < l.broj() ? l.tekst(k) : std::to_string(k);
+}
+
 int model_provere::rowCount(const QModelIndex& roditelj) const
 {
     if (roditelj.isValid())
@@ -258,7 +281,7 @@ QVariant model_provere::data(const QModelIndex& indeks, int uloga) const
     const Tmere_unosa m = provera_.mere(i);
     const vrsta_unosa v = provera_.vrsta();
     switch (indeks.column()) {
-    case broj: return static_cast<qulonglong>(i + 1);
+    case broj: return q(oznaka_unosa(i));
     case pocetak: return q(vreme_u_tekst(m.pocetak, v));
     case kraj: return q(vreme_u_tekst(m.kraj, v));
     case trajanje: return q(tekst_trajanja(m.kraj - m.pocetak, v));
@@ -543,15 +566,25 @@ void prozor_provere::popraviClick()
         return;
     std::vector<Tpopravka> promene;
     const Tpregled_popravki ishod = popravi(kontrole().linije, v, p, d.izbor, &promene);
+    // The fix renews the whole list: the row chosen is chosen again after
+    // it, or the nearest one the filter still shows.
+    const QModelIndex tekuci = tabela->currentIndex();
+    const int unos = tekuci.isValid() ? model->unos_reda(tekuci.row()) : -1;
     primeni_popravke(kontrole().linije, promene);
     editor->posle_popravke();
-    const std::string tekst = "Popravljeno unosa: " + std::to_string(promene.size()) + " (" +
-                              tekst_ishoda("razmaci", ishod.razmaci) + "; " +
-                              tekst_ishoda("prekratko", ishod.prekratki) + ")";
-    editor->statusbar->postavi_tekst(3, tekst);
-    poruka->setText(q(tekst));
+    // The editor's status panel is narrow: it gets the count, and this
+    // window's own line the whole report, wrapped as its width needs.
+    const std::string broj = "Popravljeno unosa: " + std::to_string(promene.size());
+    editor->statusbar->postavi_tekst(3, broj);
+    poruka->setText(q(broj + " (" + tekst_ishoda("razmaci", ishod.razmaci) + "; " +
+                      tekst_ishoda("prekratko", ishod.prekratki) + ")"));
     poruka->show();
     model->osvezi_sve();
+    if (const int red = model->red_najblizi(unos); red >= 0) {
+        const QModelIndex i = model->index(red, 0);
+        tabela->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        tabela->scrollTo(i);
+    }
 }
 
 // ---- the settings dialog -------------------------------------------------------

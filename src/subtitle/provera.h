@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -57,6 +58,11 @@ public:
     // filter hides it).
     int unos_reda(int red) const;
     int red_unosa(int unos) const;
+    // The row of that entry, or of the next one the filter shows (the last
+    // row when none follows); -1 for no rows.
+    int red_najblizi(int unos) const;
+    // The label the entry's position list shows for it.
+    std::string oznaka_unosa(std::size_t i) const;
     const provera_dokumenta& provera() const { return provera_; }
     std::size_t unosa_sa_problemima() const { return sa_problemima_.size(); }
     // Runs after every change of the rows' content.

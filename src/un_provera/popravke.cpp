@@ -82,6 +82,14 @@ Tpregled_popravki popravi(const lista_linija& linije, vrsta_unosa v, const Tpode
     }
     const niz_vrednosti<std::int64_t> stari_kraj = kraj;
     const std::int64_t razmak = razmak_popravke(v, p);
+    const Tbroj_frejmova& r = p.fps;
+    const std::int64_t najkrace_ms = p.granica(pravilo::prekratko);
+    // The shortest duration that is not too short, in the kind's unit.
+    const std::int64_t najkrace = v == vrsta_unosa::srt ? najkrace_ms
+                                                        : static_cast<std::int64_t>((i128{najkrace_ms} * r.brojilac +
+                                                                                     i128{1000} * r.imenilac - 1) /
+                                                                                    (i128{1000} * r.imenilac));
+    const bool pazi_trajanje = p.ukljuceno_pravilo(pravilo::prekratko);
     Tpregled_popravki ishod;
 
     if (izbor.razmaci) {
@@ -90,7 +98,12 @@ Tpregled_popravki popravi(const lista_linija& linije, vrsta_unosa v, const Tpode
             if (!(kraj[i] > sledeci || (sledeci - kraj[i] >= 0 && sledeci - kraj[i] < razmak)))
                 continue;
             const std::int64_t novi = sledeci - razmak;
-            if (novi <= pocetak[i]) {
+            // An entry long enough is not cut short to make room: that would
+            // trade one problem for another, and moving the next start
+            // instead would change an entry the user did not ask about. It
+            // is left as it is and counted, for the user to decide.
+            const bool skracuje = pazi_trajanje && kraj[i] - pocetak[i] >= najkrace && novi - pocetak[i] < najkrace;
+            if (novi <= pocetak[i] || skracuje) {
                 ++ishod.razmaci.ostavljeno;
             } else {
                 kraj[i] = novi;
@@ -99,14 +112,6 @@ Tpregled_popravki popravi(const lista_linija& linije, vrsta_unosa v, const Tpode
         }
     }
     if (izbor.prekratki) {
-        const Tbroj_frejmova& r = p.fps;
-        const std::int64_t najkrace_ms = p.granica(pravilo::prekratko);
-        // The shortest duration that is not too short, in the kind's unit.
-        const std::int64_t najkrace = v == vrsta_unosa::srt
-                                          ? najkrace_ms
-                                          : static_cast<std::int64_t>(
-                                                (i128{najkrace_ms} * r.brojilac + i128{1000} * r.imenilac - 1) /
-                                                (i128{1000} * r.imenilac));
         const std::int64_t najkasnije = v == vrsta_unosa::srt ? srt_najkasnije_ms : sub_najveci_frejm;
         for (std::size_t i = 0; i < n; ++i) {
             if (kraj[i] < pocetak[i] || kraj[i] - pocetak[i] >= najkrace)

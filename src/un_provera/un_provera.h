@@ -241,7 +241,8 @@ struct Tpopravka {
 // A fix never touches a text byte: only the times part of a line is written
 // anew, by its kind's encoder. Gaps and overlaps first: an end after the
 // next start or within the gap moves to the next start minus the gap,
-// unless that is at or before its own start (then it is left). Then the too
+// unless that is at or before its own start, or, while rule 5 is on, would
+// make an entry that is not too short too short (then it is left). Then the too
 // short: the end goes to start plus the minimum, or as far as the next
 // start minus the gap allows (short still: left).
 Tpregled_popravki popravi(const lista_linija& linije, vrsta_unosa v, const Tpodesavanja_provere& p,

@@ -1,16 +1,20 @@
 // SPDX-FileCopyrightText: 2026 The Velmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copies without a window: the record's bytes, which copies a
-// start finds (only those nobody holds), and what a kill at each step of a
-// write leaves.
+// start finds (only those nobody holds), what a kill at each step of a
+// write leaves, and a deletion the state folder refuses.
 #include "oporavak/kopija_oporavka.h"
 #include "pomoc/fajlovi.h"
+#include "platforma/greske.h"
+#include "pomoc/korisnik.h"
 #include "pomoc/stanje.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -171,6 +175,55 @@ TEST_F(KopijaOporavka, OstecenaKopijaSeNalaziBezZapisa)
         EXPECT_FALSE(n[0].zapis());
         n[0].obrisi();
         EXPECT_EQ(u_stanju(), std::set<std::string>{});
+    }
+}
+
+// A state folder the user may not write (mode 0555, as the normal user):
+// a deletion, of a whole copy or a damaged one, says why it failed and
+// leaves the copy and its record as they were; the next start finds it
+// again.
+TEST_F(KopijaOporavka, BrisanjeKojeFolderOdbijaKazeZastoIOstavljaKopiju)
+{
+    const std::string folder = folder_stanja_testa();
+    for (bool ostecena : {false, true}) {
+        SCOPED_TRACE(ostecena ? "ostecena" : "cela");
+        const std::string ishod = kao_korisnik([&] {
+            {
+                kopija_oporavka k;
+                pisi("sadrzaj kopije", k);
+            }
+            if (ostecena)
+                for (const std::string& ime : u_stanju())
+                    if (ime.ends_with(".srt"))
+                        zapisi_bajtove(folder + "/" + ime, "sadrzaj kopijE");
+            std::map<std::string, std::string> pre;
+            for (const std::string& ime : u_stanju())
+                pre[ime] = procitaj_bajtove(folder + "/" + ime);
+            if (::chmod(folder.c_str(), 0555) != 0)
+                return std::string("chmod");
+            std::string poruka = "obrisana";
+            {
+                std::vector<napustena_kopija> n = nadji_napustene_kopije();
+                if (n.size() != 1 || n[0].zapis().has_value() == ostecena)
+                    poruka = "nije nadjena";
+                else
+                    try {
+                        n[0].obrisi();
+                    } catch (const greska& g) {
+                        poruka = g.what();
+                    }
+            }
+            std::map<std::string, std::string> posle;
+            for (const std::string& ime : u_stanju())
+                posle[ime] = procitaj_bajtove(folder + "/" + ime);
+            const std::size_t nadjeno = nadji_napustene_kopije().size();
+            ::chmod(folder.c_str(), 0700);
+            if (posle != pre)
+                return poruka + "; fajlovi su se promenili";
+            return nadjeno == 1 ? poruka : poruka + "; nije ponovo nadjena";
+        });
+        EXPECT_EQ(ishod, "Kopija nesacuvanog rada nije obrisana: nema prava pisanja u folder " + folder);
+        TearDown();
     }
 }
 

@@ -92,6 +92,21 @@ std::string kao_korisnik(const std::function<std::string()>& posao)
     return odgovor;
 }
 
+prava_korisnika::prava_korisnika()
+{
+    if (!je_root())
+        return;
+    if (::setegid(gid_korisnika()) != 0 || ::seteuid(uid_korisnika()) != 0)
+        throw std::runtime_error("seteuid");
+    promenjeno_ = true;
+}
+
+prava_korisnika::~prava_korisnika()
+{
+    if (promenjeno_ && (::seteuid(0) != 0 || ::setegid(0) != 0))
+        std::abort();
+}
+
 mali_disk::mali_disk(std::size_t bajtova)
 {
     std::string sablon = (std::filesystem::temp_directory_path() / "velmora_disk_XXXXXX").string();

@@ -21,6 +21,21 @@ gid_t gid_korisnika();
 // "<prekinut>" when the child did not finish.
 std::string kao_korisnik(const std::function<std::string()>& posao);
 
+// While this lives, the file access of this whole process is the normal
+// user's: as root its effective ids are nobody:nogroup (and back after),
+// otherwise nothing changes. For a window test whose files must meet the
+// permissions root ignores, where a child process could not drive the window.
+class prava_korisnika {
+public:
+    prava_korisnika();
+    ~prava_korisnika();
+    prava_korisnika(const prava_korisnika&) = delete;
+    prava_korisnika& operator=(const prava_korisnika&) = delete;
+
+private:
+    bool promenjeno_ = false;
+};
+
 // A tmpfs of `bajtova` bytes, root-owned with mode 0755, mounted on a fresh
 // folder while this lives. Only root can mount: postavljen() tells.
 class mali_disk {

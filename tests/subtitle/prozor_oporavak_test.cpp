@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The recovery copy in the window: when it is written and removed, what a
 // start offers and what each answer does, a copy of a running instance, a
-// damaged copy, and a state folder that takes nothing.
+// damaged copy, and a state folder that takes nothing or lets nothing go.
 #include "oporavak/kopija_oporavka.h"
 #include "pomoc/korisnik.h"
 #include "pomoc/stanje.h"
@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sys/stat.h>
@@ -314,6 +315,63 @@ TEST_F(Oporavak, NeuspeloPisanjeSeJavljaJednomIPonavlja)
     EXPECT_EQ(kopija, 1u);
     o.reset();
     ::setenv("XDG_STATE_HOME", staro.c_str(), 1);
+}
+
+// A state folder the user may not write (mode 0555, with the normal
+// user's rights): deleting a copy, whole or damaged, fails, the failure
+// display says why, the copy and its record stay as they were, and the
+// next start offers the copy again.
+TEST_F(Oporavak, BrisanjeKojeFolderOdbijaSeJavljaIKopijaOstaje)
+{
+    const std::string folder = folder_stanja_testa();
+    const std::string poruka = "Kopija nesacuvanog rada nije obrisana: nema prava pisanja u folder " + folder + ".";
+    const std::string ostecena_pitanje = "Kopija nesacuvanog rada je ostecena i ne moze se vratiti. Obrisati je?";
+    for (bool ostecena : {false, true}) {
+        SCOPED_TRACE(ostecena ? "ostecena" : "cela");
+        o = std::make_unique<oporavak_dokumenta>(e);
+        izmeni_otvoreni();
+        kraj_instance();
+        e->NoviSRT1->trigger();
+        if (ostecena) {
+            std::string b = procitaj_bajtove(kopije()[0]);
+            b[0] ^= 1;
+            zapisi_bajtove(kopije()[0], b);
+        }
+        std::map<std::string, std::string> pre;
+        for (const std::string& ime : u_stanju()) {
+            pre[ime] = procitaj_bajtove(folder + "/" + ime);
+            ASSERT_EQ(::chown((folder + "/" + ime).c_str(), uid_korisnika(), gid_korisnika()), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start);
+            pitanja.clear();
+            poruke.clear();
+            odgovor = odgovor_oporavka::obrisi;
+            postavi_odgovor_na_pitanja(true);
+            {
+                const prava_korisnika kao_korisnik;
+                o = std::make_unique<oporavak_dokumenta>(e);
+                EXPECT_FALSE(o->ponudi_kopije());
+                o.reset();
+            }
+            EXPECT_EQ(pitanja.size(), ostecena ? 0u : 1u);
+            std::vector<std::string> tekstovi;
+            for (const zapis_poruke& z : poruke)
+                tekstovi.push_back(z.tekst);
+            const std::vector<std::string> ocekivano = ostecena ? std::vector<std::string>{ostecena_pitanje, poruka}
+                                                                : std::vector<std::string>{poruka};
+            EXPECT_EQ(tekstovi, ocekivano);
+            EXPECT_TRUE(!poruke.empty() && poruke.back().greska);
+            std::map<std::string, std::string> posle;
+            for (const std::string& ime : u_stanju())
+                posle[ime] = procitaj_bajtove(folder + "/" + ime);
+            EXPECT_EQ(posle, pre);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), 0700), 0);
+        for (const std::string& ime : u_stanju())
+            std::filesystem::remove(folder + "/" + ime);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
 #include <QMenuBar>
 #include <QSettings>
 #include <QSpinBox>
@@ -223,12 +226,14 @@ TEST_F(Provera, PratiIzmeneDokumenta)
         e->izbrisisrtClick();
         EXPECT_EQ(u_prozoru(p), sveza_provera(vrsta_unosa::srt));
 
-        // The rows shown are those with problems, numbered as entries.
+        // The rows shown are those with problems, each numbered with the
+        // label its position list shows (the inserted entry's is 5, not 2).
         std::vector<std::string> ocekivano;
         const std::vector<std::uint16_t> m = sveza_provera(vrsta_unosa::srt);
         for (std::size_t i = 0; i < m.size(); ++i)
             if (!filtrirano || m[i])
-                ocekivano.push_back(std::to_string(i + 1));
+                ocekivano.push_back(poz.tekst(static_cast<int>(i) + 1));
+        EXPECT_EQ(poz.tekst(1), "5");
         EXPECT_EQ(brojevi(p), ocekivano);
         // Back to the file for the next round.
         otvori(put("a.srt"));
@@ -299,30 +304,118 @@ TEST_F(Provera, PopravkePokazujuBrojeveIMenjajuSamoVremena)
         tekstovi_pre.push_back(kontrole().linije.tekst(i).substr(20));
     popuni = [](dijalog_vremena& d) {
         auto& dp = dynamic_cast<dijalog_popravki&>(d);
-        EXPECT_EQ(dp.opis_razmaka->text(), QStringLiteral("    menja unosa: 1, ostavlja: 0"));
-        EXPECT_EQ(dp.opis_prekratkih->text(), QStringLiteral("    menja unosa: 1, ostavlja: 1"));
+        // Moving entry 1's end off entry 2 would leave it 820 ms, too short:
+        // it is left.
+        EXPECT_EQ(dp.opis_razmaka->text(), QStringLiteral("    menja unosa: 0, ostavlja: 1"));
+        EXPECT_EQ(dp.opis_prekratkih->text(), QStringLiteral("    menja unosa: 1, ostavlja: 0"));
         dp.razmaci->setChecked(false);
-        // Without the gaps first, entry 1 keeps its second and is not short.
         EXPECT_EQ(dp.opis_prekratkih->text(), QStringLiteral("    menja unosa: 1, ostavlja: 0"));
         dp.razmaci->setChecked(true);
         EXPECT_TRUE(dp.potvrdi());
     };
     p->dugme_popravi->click();
     EXPECT_EQ(dijaloga, 1);
-    EXPECT_EQ(kontrole().linije.tekst(0).substr(0, 20), "000001000-000001820-");
+    EXPECT_EQ(kontrole().linije.tekst(0).substr(0, 20), "000001000-000002000-");
     EXPECT_EQ(kontrole().linije.tekst(1).substr(0, 20), "000001900-000002733-");
     for (int i = 0; i < kontrole().linije.broj(); ++i)
         EXPECT_EQ(kontrole().linije.tekst(i).substr(20), tekstovi_pre[static_cast<std::size_t>(i)]);
     EXPECT_EQ(u_prozoru(p), sveza_provera(vrsta_unosa::srt));
-    const std::string poruka = "Popravljeno unosa: 2 (razmaci: promenjeno 1, ostavljeno 0; prekratko: promenjeno 1, "
-                               "ostavljeno 1)";
-    EXPECT_EQ(status(3), poruka);
-    EXPECT_EQ(p->poruka->text().toStdString(), poruka);
+    EXPECT_EQ(status(3), "Popravljeno unosa: 1");
+    EXPECT_EQ(p->poruka->text().toStdString(), "Popravljeno unosa: 1 (razmaci: promenjeno 0, ostavljeno 1; "
+                                               "prekratko: promenjeno 1, ostavljeno 0)");
     // A cancel changes nothing.
     popuni = nullptr;
     const std::string prvi = kontrole().linije.tekst(0);
     p->dugme_popravi->click();
     EXPECT_EQ(kontrole().linije.tekst(0), prvi);
+}
+
+// After a fix the row chosen stays chosen, or the nearest one the filter
+// still shows; the report is whole where it is shown, and the status
+// panel's part of it fits the panel.
+TEST_F(Provera, PopravkaCuvaIzborIPorukaJeCela)
+{
+    // 1 is too short and the fix makes it whole; 2 has only spaces.
+    otvori(fajl("a.srt", "1\r\n00:00:01,000 --> 00:00:01,200\r\na\r\n\r\n"
+                         "2\r\n00:00:05,000 --> 00:00:06,000\r\n   \r\n"));
+    prozor_provere* p = otvori_proveru();
+    ASSERT_TRUE(p);
+    for (bool filtrirano : {false, true}) {
+        SCOPED_TRACE(filtrirano);
+        otvori(put("a.srt"));
+        QTest::qWait(0);
+        p->samo_problemi->setChecked(filtrirano);
+        ASSERT_EQ(p->model->rowCount(), 2);
+        p->tabela->selectRow(0);
+        popuni = [](dijalog_vremena& d) { EXPECT_TRUE(d.potvrdi()); };
+        p->dugme_popravi->click();
+        EXPECT_EQ(kontrole().linije.tekst(0).substr(0, 20), "000001000-000001833-");
+        // Filtered, entry 1 has gone from the rows: entry 2 is the nearest.
+        ASSERT_EQ(p->model->rowCount(), filtrirano ? 1 : 2);
+        EXPECT_EQ(p->tabela->currentIndex().row(), 0);
+        EXPECT_EQ(p->model->unos_reda(0), filtrirano ? 1 : 0);
+        const QModelIndexList izabrani = p->tabela->selectionModel()->selectedRows();
+        EXPECT_EQ(izabrani.size(), 1);
+        EXPECT_TRUE(izabrani.empty() || izabrani[0].row() == 0);
+
+        QTest::qWait(0);
+        const QString izvestaj = p->poruka->text();
+        EXPECT_TRUE(izvestaj.startsWith(QStringLiteral("Popravljeno unosa: 1 (razmaci:")));
+        EXPECT_TRUE(p->poruka->isVisible());
+        const QRect mesto = p->poruka->contentsRect();
+        const QRect potrebno = p->poruka->fontMetrics().boundingRect(mesto, Qt::TextWordWrap, izvestaj);
+        EXPECT_LE(potrebno.width(), mesto.width());
+        EXPECT_LE(potrebno.height(), mesto.height());
+        QLabel* panel = e->statusbar->panel(3);
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width())
+            << panel->text().toStdString();
+    }
+}
+
+// The failure display for a bad frame rate stands over the dialog that asked
+// for it, wherever that dialog is, not over the editor behind it.
+TEST_F(Provera, GreskaBrojaFrejmovaStojiNadDijalogom)
+{
+    otvori(fajl("a.srt", cetiri_srt));
+    prozor_provere* p = otvori_proveru();
+    ASSERT_TRUE(p);
+    QWidget* vlasnik = nullptr;
+    const QWidget* dijalog = nullptr;
+    QRect okvir_kutije, okvir_dijaloga;
+    popuni = [&](dijalog_vremena& d) {
+        auto& dp = dynamic_cast<dijalog_podesavanja_provere&>(d);
+        dijalog = &d;
+        d.show();
+        // Far from the editor, in a corner of the screen.
+        const QRect ekran = d.screen()->availableGeometry();
+        d.move(ekran.right() - d.frameGeometry().width() - 10, ekran.bottom() - d.frameGeometry().height() - 10);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        QTest::qWait(50);
+        okvir_dijaloga = d.frameGeometry();
+        postavi_presretac_poruka(nullptr);
+        auto* tajmer = new QTimer(&d);
+        tajmer->setInterval(20);
+        QObject::connect(tajmer, &QTimer::timeout, tajmer, [&, tajmer] {
+            auto* k = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!k || !k->isVisible())
+                return;
+            vlasnik = k->parentWidget();
+            okvir_kutije = k->frameGeometry();
+            k->done(QMessageBox::Ok);
+            tajmer->stop();
+        });
+        tajmer->start();
+        dp.polje_fps->setText(QStringLiteral("nula"));
+        EXPECT_FALSE(dp.potvrdi());
+        postavi_presretac_poruka([this](const zapis_poruke& z) { poruke.push_back(z); });
+        d.hide();
+    };
+    p->dugme_podesavanja->click();
+    EXPECT_EQ(dijaloga, 1);
+    EXPECT_NE(vlasnik, nullptr);
+    EXPECT_EQ(vlasnik, dijalog);
+    EXPECT_TRUE(okvir_dijaloga.contains(okvir_kutije.center()))
+        << okvir_kutije.center().x() << "," << okvir_kutije.center().y();
 }
 
 // The window and the command line find the same on the same files.

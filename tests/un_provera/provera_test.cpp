@@ -507,7 +507,8 @@ TEST(Popravke, PomeraKrajIliOstavljaIPrijavljuje)
     const auto srt = vrsta_unosa::srt;
     // 1 overlaps 2; 2 is within the gap of 3; 3 overlaps 4 so far that the
     // fix would end it before its start; 5 is too short with room; 6 is too
-    // short with the next start close.
+    // short with the next start close; 8 overlaps 9, and the fix would make
+    // it too short; 10, short already, overlaps 11.
     const lista_linija l = lista({
         red(srt, 0, 1500, {"a"}),
         red(srt, 1000, 1950, {"b"}),
@@ -516,13 +517,17 @@ TEST(Popravke, PomeraKrajIliOstavljaIPrijavljuje)
         red(srt, 10000, 10100, {"e"}),
         red(srt, 20000, 20200, {"f"}),
         red(srt, 20500, 21500, {"g"}),
+        red(srt, 30000, 30900, {"h"}),
+        red(srt, 30850, 32000, {"i"}),
+        red(srt, 40000, 40500, {"j"}),
+        red(srt, 40450, 41500, {"k"}),
     });
     std::vector<Tpopravka> promene;
     const Tpregled_popravki p = popravi(l, srt, {}, {}, &promene);
-    EXPECT_EQ(p.razmaci.promenjeno, 2);
-    EXPECT_EQ(p.razmaci.ostavljeno, 1);
+    EXPECT_EQ(p.razmaci.promenjeno, 3);
+    EXPECT_EQ(p.razmaci.ostavljeno, 2);
     EXPECT_EQ(p.prekratki.promenjeno, 2);
-    EXPECT_EQ(p.prekratki.ostavljeno, 1);
+    EXPECT_EQ(p.prekratki.ostavljeno, 2);
     std::vector<std::pair<int, std::string>> dobijeno;
     for (const Tpopravka& x : promene)
         dobijeno.emplace_back(x.indeks, x.red);
@@ -531,8 +536,16 @@ TEST(Popravke, PomeraKrajIliOstavljaIPrijavljuje)
         {1, red(srt, 1000, 1920, {"b"})},    // 2000 - 80
         {4, red(srt, 10000, 10833, {"e"})},  // start + 833
         {5, red(srt, 20000, 20420, {"f"})},  // 20500 - 80, short still
+        {9, red(srt, 40000, 40370, {"j"})},  // 40450 - 80, short still
     };
     EXPECT_EQ(dobijeno, ocekivano);
+    // With rule 5 off nothing is too short: 8 is moved as the others are.
+    Tpodesavanja_provere bez_trajanja;
+    bez_trajanja.ukljuceno[static_cast<int>(pravilo::prekratko) - 1] = false;
+    popravi(l, srt, bez_trajanja, {true, false}, &promene);
+    ASSERT_EQ(promene.size(), 4u);
+    EXPECT_EQ(promene[2].indeks, 7);
+    EXPECT_EQ(promene[2].red, red(srt, 30000, 30770, {"h"}));
 
     // SUB at 24000/1001: the gap is 2 frames, the minimum 20 frames.
     Tpodesavanja_provere ntsc;
@@ -598,8 +611,11 @@ TEST_F(DokumentTest, PopravkeNeDirajuTekstINeOstavljajuPreklapanja)
                 const std::int64_t sledeci = posle.mere(static_cast<std::size_t>(i) + 1).pocetak;
                 const bool preblizu = m.kraj > sledeci || (sledeci - m.kraj >= 0 && sledeci - m.kraj < razmak);
                 if (preblizu) {
-                    // Left only where the fix would end it at or before its start.
-                    ASSERT_LE(sledeci - razmak, m.pocetak) << k << " " << i;
+                    // Left only where the fix would end it at or before its
+                    // start, or make an entry long enough too short.
+                    const std::int64_t najkrace = posle.granice().najkrace;
+                    const bool skratio = m.kraj - m.pocetak >= najkrace && sledeci - razmak - m.pocetak < najkrace;
+                    ASSERT_TRUE(sledeci - razmak <= m.pocetak || skratio) << k << " " << i;
                     ++ne_moze;
                 }
             }

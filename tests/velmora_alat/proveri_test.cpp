@@ -110,11 +110,12 @@ TEST_F(Proveri, PopraviPiseKrozPamcenjePrograma)
     fajl("a.srt", srt_tri);
     rezultat r = pokreni("a.srt --popravi b.srt");
     EXPECT_EQ(r.kod, 3);
-    EXPECT_EQ(r.izlaz, ispis_tri + "popravljeno unosa: 2\n"
-                                   "razmaci i preklapanja: promenjeno 1, ostavljeno 0\n"
-                                   "prekratko: promenjeno 1, ostavljeno 1\n");
+    // Entry 1 is left: ending it 80 ms before entry 2 would make it too short.
+    EXPECT_EQ(r.izlaz, ispis_tri + "popravljeno unosa: 1\n"
+                                   "razmaci i preklapanja: promenjeno 0, ostavljeno 1\n"
+                                   "prekratko: promenjeno 1, ostavljeno 0\n");
     EXPECT_EQ(sadrzaj("a.srt"), srt_tri);
-    const std::string ocekivano = srt_unos(1, "00:00:01,000", "00:00:01,820", "Prvi red ovde je") +
+    const std::string ocekivano = srt_unos(1, "00:00:01,000", "00:00:02,000", "Prvi red ovde je") +
                                   srt_unos(2, "00:00:01,900", "00:00:02,733", "Drugi\r\nred\r\ntreci") +
                                   "3\r\n00:00:03,000 --> 00:00:11,000\r\n   \r\n";
     EXPECT_EQ(sadrzaj("b.srt"), ocekivano);

@@ -74,14 +74,14 @@ bool pitaj_da_ne(const std::string& tekst)
     return box.clickedButton() == da;
 }
 
-void prikazi_gresku(const std::string& poruka)
+void prikazi_gresku(const std::string& poruka, QWidget* vlasnik)
 {
     const std::string tekst = tekst_greske(poruka);
     if (presretac()) {
         presretac()(zapis_poruke{true, tekst, naslov()});
         return;
     }
-    QMessageBox box(QMessageBox::Critical, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, za_prikaz(naslov()), za_prikaz(tekst), QMessageBox::Ok, vlasnik);
     box.exec();
 }
 

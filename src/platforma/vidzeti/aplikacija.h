@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+class QWidget;
+
 // The title is the caption of every message box ("Velmora").
 void postavi_naslov_aplikacije(const std::string& naslov);
 const std::string& naslov_aplikacije();
@@ -24,8 +26,10 @@ bool izvrsi_bezbedno(const std::function<void()>& f);
 bool komanda_u_toku();
 
 // Failure display: modal box, caption the title, stop icon, one OK; the
-// text is tekst_greske(poruka) (a full stop added where it belongs).
-void prikazi_gresku(const std::string& poruka);
+// text is tekst_greske(poruka) (a full stop added where it belongs). A
+// dialog that asked for the failing value passes itself as `vlasnik`: the
+// box then stands over it, not over whatever window is behind it.
+void prikazi_gresku(const std::string& poruka, QWidget* vlasnik = nullptr);
 
 // Plain message box: modal, centred on the screen, caption the title, no
 // icon, one "OK" button that answers both Enter and Esc.
