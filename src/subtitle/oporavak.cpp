@@ -40,6 +40,17 @@ constexpr auto kratko_pisanje = std::chrono::milliseconds(50);
 // Before the first write its length is guessed from the entries.
 constexpr int puno_unosa = 50000;
 
+// The time this thread has run. A write is judged by the work it does here,
+// not by the wall clock: a disk busy with others can hold one fsync for
+// long, and the copy then still waits for no idle pause that may never come.
+sat::duration vreme_niti()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return std::chrono::duration_cast<sat::duration>(std::chrono::seconds(t.tv_sec) +
+                                                     std::chrono::nanoseconds(t.tv_nsec));
+}
+
 std::function<odgovor_oporavka(const std::string&)>& presretac()
 {
     static std::function<odgovor_oporavka(const std::string&)> p;
@@ -202,7 +213,7 @@ struct oporavak_dokumenta::stanje : pratilac_liste {
         // fields may rely on them, so they are put back.
         Tkontrole_editora& k = kontrole();
         const tekst_linije memo = k.memo_linija, srt1 = k.memo_srt1, srt2 = k.memo_srt2;
-        const auto pocetak = sat::now();
+        const auto pocetak = vreme_niti();
         try {
             kopija.zapisi([vrsta](const std::string& putanja) { vrsta->zapamti(putanja); }, z, vrsta->ekstenzija);
             za_kopiju = false;
@@ -212,7 +223,7 @@ struct oporavak_dokumenta::stanje : pratilac_liste {
                 editor->poruka_statusa("Kopija za oporavak nije zapisana: " + tekst_greske(g.what()));
             greska_javljena = true;
         }
-        trajanje_pisanja = sat::now() - pocetak;
+        trajanje_pisanja = vreme_niti() - pocetak;
         izmereno = true;
         k.memo_linija = memo;
         k.memo_srt1 = srt1;
