@@ -161,6 +161,24 @@ void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
     trazi_velike_strane(dodatak_.data(), dodatak_.capacity());
 }
 
+skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t menja_duzinu, std::size_t starih,
+                                                                  std::size_t novih) const
+{
+    prepis_linija p;
+    if (menja_duzinu == 0)
+        return p;
+    p.menja_duzinu = true;
+    p.sve = 2 * starih >= zivo_;
+    const std::size_t bajtova = p.sve ? zivo_ - starih + novih : dodatak_.size() + novih;
+    if (bajtova > najvise_bajtova - (p.sve ? 0 : pocetak_dodatka_))
+        preko_granice();
+    // Room that is not written to costs no memory: the additions' dead
+    // bytes are counted in and never touched.
+    p.blok.reserve(bajtova);
+    trazi_velike_strane(p.blok.data(), p.blok.capacity());
+    return p;
+}
+
 std::size_t skladiste_linija::zauzeto() const
 {
     // A long line's entry costs about a node of the map.
