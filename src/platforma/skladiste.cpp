@@ -337,7 +337,9 @@ void skladiste_linija::mozda_sazmi()
     while (refs_.size() > n)
         refs_.pop_back();
     std::string().swap(arena_);
-    dodatak_ = std::move(nova);
+    // Swapped, not moved into: a few live bytes would be copied into the
+    // old block, which would then stay.
+    dodatak_.swap(nova);
     duge_ = std::move(duge);
     pocetak_dodatka_ = 0;
     glava_ = 0;

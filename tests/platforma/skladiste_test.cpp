@@ -359,6 +359,20 @@ TEST(Skladiste, PrepisOslobadjaStareBlokove)
     EXPECT_LE(m.zauzeto(), m.bajtova() + 4096);
 }
 
+// A compaction down to a few bytes gives the big block back: moved into, a
+// long string whose new value is short would keep its buffer.
+TEST(Skladiste, SazimanjeOslobadjaVelikiBlok)
+{
+    skladiste_linija s;
+    s.dodaj(std::string(600000, 'a'));
+    s.dodaj(std::string(600000, 'b'));
+    s.dodaj("x");
+    s.obrisi(1);
+    s.zameni(0, "y");  // dead bytes outweigh live ones: compacted
+    EXPECT_EQ(sadrzaj(s), (tekstovi{"y", "x"}));
+    EXPECT_LT(s.zauzeto(), 4096u);
+}
+
 // A loaded document: the entry list and the position list together cost at
 // most 16 bytes per entry beyond the file's bytes, and an insert or delete
 // at position 1 or at the end keeps it so.
