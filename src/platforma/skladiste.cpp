@@ -168,7 +168,11 @@ skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t me
     if (menja_duzinu == 0)
         return p;
     p.menja_duzinu = true;
-    p.sve = 2 * starih >= zivo_;
+    // All lines go to one block when the dead bytes would then be as many
+    // as the live ones, the rule of a compaction: the next edit would copy
+    // them all anyway, with the old blocks still held.
+    const std::size_t mrtvih = arena_.size() + dodatak_.size() - zivo_;
+    p.sve = mrtvih + starih >= zivo_ - starih + novih;
     const std::size_t bajtova = p.sve ? zivo_ - starih + novih : dodatak_.size() + novih;
     if (bajtova > najvise_bajtova - (p.sve ? 0 : pocetak_dodatka_))
         preko_granice();

@@ -171,10 +171,10 @@ public:
     // two steps so that the first, which may fail, changes nothing. Lines
     // that keep their length are written over where they are. The others,
     // and every line the additions hold, go to a new block of additions
-    // that takes the old one's place; when the lines that change length
-    // are half the text or more, every line goes to one new block instead,
-    // so no dead copy of the old file stays behind. The old blocks are
-    // freed. `menja_duzinu` lines change length, from `starih` bytes
+    // that takes the old one's place; when the dead bytes left in the
+    // file's block would be as many as the live ones (most lines change
+    // length), every line goes to one new block instead, so no dead copy of
+    // the old file stays behind. The old blocks are freed. `menja_duzinu` lines change length, from `starih` bytes
     // together to `novih`.
     struct prepis_linija {
         std::string blok;

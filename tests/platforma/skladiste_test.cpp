@@ -240,8 +240,8 @@ TEST(Skladiste, DugeLinijeUTekstualnomPolju)
 
 // A rewrite of line beginnings: a line of the file's block that keeps its
 // length is written where it is, a line that grows or shrinks and every line
-// of the additions move to a new block, or all lines do when the changed ones
-// are half the text or more; lines of 16 MiB and more keep their lengths.
+// of the additions move to a new block, or all lines do when the dead bytes
+// would outweigh the live ones; lines of 16 MiB and more keep their lengths.
 struct izmena {
     std::size_t i;
     std::string glava;
@@ -302,10 +302,10 @@ TEST(Skladiste, PrepisPocetakaNaMestuIUNovomBloku)
          {{0, "{7}", 3}, {1, "{22}", 3}, {2, "{8}", 3}},
          {"{7}" + duga, "{22}b" + std::string(100, 'b'), "{8}" + duga + "e"}},
         {"DugeLinijeSveSeli",
-         "{1}" + duga + "\r\n",
-         {"{3}" + duga},
-         {{0, "{17}", 3}, {1, "{8}", 3}},
-         {"{17}" + duga, "{8}" + duga}},
+         "{17}" + duga + "\r\n",
+         {"{33}" + duga},
+         {{0, "{1}", 4}, {1, "{8}", 4}},
+         {"{1}" + duga, "{8}" + duga}},
     };
     for (const slucaj& c : slucajevi) {
         skladiste_linija s;
