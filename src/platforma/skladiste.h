@@ -174,8 +174,8 @@ public:
     // that takes the old one's place; when the dead bytes left in the
     // file's block would be as many as the live ones (most lines change
     // length), every line goes to one new block instead, so no dead copy of
-    // the old file stays behind. The old blocks are freed. `menja_duzinu` lines change length, from `starih` bytes
-    // together to `novih`.
+    // the old file stays behind. The old blocks are freed. `menja_duzinu`
+    // lines change length, from `starih` bytes together to `novih`.
     struct prepis_linija {
         std::string blok;
         bool menja_duzinu = false;
