@@ -98,12 +98,15 @@ std::string_view preneti(std::string_view t)
 }
 
 // The document: one entry per LF-cut piece, without CR and NUL, cut to the
-// longest entry line.
+// longest entry line. A seed with its top bit set opens it from its bytes,
+// as a file is, so the lines lie in the file's block; any other adds them
+// line by line.
 void napuni(std::string_view t, bool srt, std::uint32_t seme)
 {
     obrisi_liste();
     Tkontrole_editora& k = kontrole();
-    std::string red;
+    const bool iz_bajtova = (seme >> 31) & 1;
+    std::string red, bajtovi;
     auto dodaj = [&] {
         if (srt) {
             // Times anywhere in the day, from the piece and the seed.
@@ -114,7 +117,10 @@ void napuni(std::string_view t, bool srt, std::uint32_t seme)
         }
         if (red.size() > najduza_stavka)
             red.resize(najduza_stavka);
-        k.linije.dodaj(red);
+        if (iz_bajtova)
+            bajtovi.append(red).push_back('\n');
+        else
+            k.linije.dodaj(red);
         red.clear();
     };
     for (char c : t) {
@@ -125,6 +131,8 @@ void napuni(std::string_view t, bool srt, std::uint32_t seme)
     }
     if (!t.empty())
         dodaj();
+    if (iz_bajtova)
+        k.linije.ucitaj_bajtove(std::move(bajtovi));
     (srt ? k.lista_pozicijasrt : k.lista_pozicijasub).dodaj_brojeve(1, k.linije.broj());
 }
 

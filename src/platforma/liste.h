@@ -198,6 +198,20 @@ public:
         izaberi(bio);
     }
 
+    // Changes the beginnings of lines (skladiste_linija::prepisi): lines that
+    // keep their length where they are, the others into a block that takes
+    // the old one's place. The room is taken before anything changes; one
+    // reset for a view, the selection kept. The caller keeps every line
+    // within 4095 characters.
+    template <class F>
+    void prepisi_pocetke(std::size_t menja_duzinu, std::size_t starih, std::size_t novih, F&& nov)
+    {
+        skladiste_linija::prepis_linija p = s_.pripremi_prepis(menja_duzinu, starih, novih);
+        const int bio = izabran();
+        resetovanje([&] { s_.prepisi(std::move(p), nov); });
+        izaberi(bio);
+    }
+
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
     void dodaj_pri_punjenju(std::string_view s);

@@ -161,6 +161,28 @@ void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
     trazi_velike_strane(dodatak_.data(), dodatak_.capacity());
 }
 
+skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t menja_duzinu, std::size_t starih,
+                                                                  std::size_t novih) const
+{
+    prepis_linija p;
+    if (menja_duzinu == 0)
+        return p;
+    p.menja_duzinu = true;
+    // All lines go to one block when the dead bytes would then be as many
+    // as the live ones, the rule of a compaction: the next edit would copy
+    // them all anyway, with the old blocks still held.
+    const std::size_t mrtvih = arena_.size() + dodatak_.size() - zivo_;
+    p.sve = mrtvih + starih >= zivo_ - starih + novih;
+    const std::size_t bajtova = p.sve ? zivo_ - starih + novih : dodatak_.size() + novih;
+    if (bajtova > najvise_bajtova - (p.sve ? 0 : pocetak_dodatka_))
+        preko_granice();
+    // Room that is not written to costs no memory: the additions' dead
+    // bytes are counted in and never touched.
+    p.blok.reserve(bajtova);
+    trazi_velike_strane(p.blok.data(), p.blok.capacity());
+    return p;
+}
+
 std::size_t skladiste_linija::zauzeto() const
 {
     // A long line's entry costs about a node of the map.
@@ -319,7 +341,9 @@ void skladiste_linija::mozda_sazmi()
     while (refs_.size() > n)
         refs_.pop_back();
     std::string().swap(arena_);
-    dodatak_ = std::move(nova);
+    // Swapped, not moved into: a few live bytes would be copied into the
+    // old block, which would then stay.
+    dodatak_.swap(nova);
     duge_ = std::move(duge);
     pocetak_dodatka_ = 0;
     glava_ = 0;

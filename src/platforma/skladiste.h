@@ -167,6 +167,27 @@ public:
         return poc < pocetak_dodatka_ ? arena_.data() + poc : dodatak_.data() + (poc - pocetak_dodatka_);
     }
 
+    // A rewrite of many lines' beginnings (a timing tool's new frames), in
+    // two steps so that the first, which may fail, changes nothing. Lines
+    // that keep their length are written over where they are. The others,
+    // and every line the additions hold, go to a new block of additions
+    // that takes the old one's place; when the dead bytes left in the
+    // file's block would be as many as the live ones (most lines change
+    // length), every line goes to one new block instead, so no dead copy of
+    // the old file stays behind. The old blocks are freed. `menja_duzinu`
+    // lines change length, from `starih` bytes together to `novih`.
+    struct prepis_linija {
+        std::string blok;
+        bool menja_duzinu = false;
+        bool sve = false;
+    };
+    prepis_linija pripremi_prepis(std::size_t menja_duzinu, std::size_t starih, std::size_t novih) const;
+    // `nov(i, linija, glava, od)` is true when line i becomes `glava`
+    // followed by its bytes from `od` on, and false when it stays; the
+    // lengths it gives are the ones the preparation was told.
+    template <class F>
+    void prepisi(prepis_linija&& p, F&& nov);
+
     void isprazni();
     void dodaj(std::string_view s);
     void umetni(std::size_t i, std::string_view s);
@@ -219,6 +240,14 @@ private:
     void mesto_pred_velikim(std::uint64_t bajtova);
 
     std::size_t duzina_duge(std::uint64_t poc) const { return duge_.find(poc)->second; }
+    // The reference of a line at `poc`, its length noted in `duge` when long.
+    static std::uint64_t ref_u(std::uint64_t poc, std::size_t duz, std::unordered_map<std::uint64_t, std::size_t>& duge)
+    {
+        if (duz < duga)
+            return poc << bitova_duzine | duz;
+        duge[poc] = duz;
+        return poc << bitova_duzine | duga;
+    }
     std::size_t duzina(std::uint64_t r) const;
     std::uint64_t ref(std::uint64_t poc, std::size_t duz);
     void zaboravi(std::uint64_t r);
@@ -236,3 +265,60 @@ private:
     std::size_t glava_ = 0;  // index of the first live reference
     std::size_t zivo_ = 0;   // bytes of arena still referred to
 };
+
+template <class F>
+void skladiste_linija::prepisi(prepis_linija&& p, F&& nov)
+{
+    const std::size_t n = broj();
+    std::string_view glava;
+    std::size_t od = 0;
+    if (!p.menja_duzinu) {
+        for (std::size_t i = 0; i < n; ++i)
+            if (nov(i, linija(i), glava, od))
+                std::memcpy(bajtovi_za_izmenu(i), glava.data(), glava.size());
+        return;
+    }
+    std::string& nova = p.blok;
+    std::unordered_map<std::uint64_t, std::size_t> duge;
+    // A whole rewrite starts the offsets at 0 with no file block before them.
+    const std::uint64_t baza = p.sve ? 0 : pocetak_dodatka_;
+    std::size_t u_fajlu = 0;  // lines left in the file's block
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint64_t r = refs_[glava_ + i];
+        const std::uint64_t poc = r >> bitova_duzine;
+        const std::string_view stara = linija(i);
+        const bool menja = nov(i, stara, glava, od);
+        const std::size_t duz = menja ? glava.size() + (stara.size() - od) : stara.size();
+        if (!p.sve && poc < pocetak_dodatka_ && duz == stara.size()) {
+            if (menja)
+                std::memcpy(arena_.data() + poc, glava.data(), glava.size());
+            if ((r & duga) == duga)
+                duge[poc] = duz;
+            ++u_fajlu;
+            continue;
+        }
+        const std::uint64_t novi_poc = baza + nova.size();
+        if (menja) {
+            nova.append(glava);
+            nova.append(stara.substr(od));
+        } else {
+            nova.append(stara);
+        }
+        zivo_ = zivo_ - stara.size() + duz;
+        // Reference k is written only after reference glava_ + k was read.
+        refs_[p.sve ? i : glava_ + i] = ref_u(novi_poc, duz, duge);
+    }
+    duge_.swap(duge);
+    if (p.sve) {
+        while (refs_.size() > n)
+            refs_.pop_back();
+        glava_ = 0;
+        pocetak_dodatka_ = 0;
+    }
+    // Swapped, not moved into: a short string moved into a long one keeps
+    // the long one's buffer, and the old file would stay resident.
+    if (p.sve || u_fajlu == 0)
+        std::string().swap(arena_);
+    dodatak_.swap(nova);
+    std::string().swap(nova);
+}

@@ -6,9 +6,10 @@
 // Times are whole milliseconds (SRT) or frames (SUB), computed exactly in
 // integers and rounded to the nearest, halves away from zero. Each tool makes
 // one pass over the entry list and changes it only at the end, so a failure
-// leaves the document exactly as it was: an SRT shift or sync computes the
-// new times aside and writes their digits where the old ones were, the
-// other tools build the new lines aside and put them in.
+// leaves the document exactly as it was: a shift, a sync or a frame-rate
+// change computes the new times aside and writes them where the old ones
+// were (a SUB line whose digits grow or shrink moves to a block of its own),
+// a conversion builds the new lines aside and puts them in.
 //
 // Each tool takes the document it works on and the sink its progress goes
 // to; the forms without them work on the window's document, kontrole(), and

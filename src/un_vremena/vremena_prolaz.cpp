@@ -83,14 +83,20 @@ struct sub_vremena {
     // to sub_napisi_red.
     static void pisi(std::int64_t a, std::int64_t b, std::string& izlaz)
     {
-        char a_[12], b_[12];
-        const char* ka = std::to_chars(a_, a_ + sizeof a_, static_cast<std::int32_t>(a)).ptr;
-        const char* kb = std::to_chars(b_, b_ + sizeof b_, static_cast<std::int32_t>(b)).ptr;
-        izlaz.assign(1, '{');
-        izlaz.append(a_, static_cast<std::size_t>(ka - a_));
-        izlaz.append("}{", 2);
-        izlaz.append(b_, static_cast<std::size_t>(kb - b_));
-        izlaz += '}';
+        char z[najduzi_zapis];
+        izlaz.assign(z, zapis(a, b, z));
+    }
+    static constexpr std::size_t najduzi_zapis = 26;  // "{-2147483648}{-2147483648}"
+    static std::size_t zapis(std::int64_t a, std::int64_t b, char* z)
+    {
+        char* k = z;
+        *k++ = '{';
+        k = std::to_chars(k, z + najduzi_zapis, static_cast<std::int32_t>(a)).ptr;
+        *k++ = '}';
+        *k++ = '{';
+        k = std::to_chars(k, z + najduzi_zapis, static_cast<std::int32_t>(b)).ptr;
+        *k++ = '}';
+        return static_cast<std::size_t>(k - z);
     }
 };
 
@@ -143,9 +149,10 @@ std::string_view preneti_tekst(std::string_view tekst)
 }
 
 // Entries from index `od` on get both times through `novo` (an exact
-// result, held here at the limits of U, the kind written). Within one kind an
-// entry whose times stay keeps its line; a conversion writes every line anew
-// and carries its text lines over.
+// result, held here at the limits of U, the kind written), into lines built
+// aside. Within one kind an entry whose times stay keeps its line; a
+// conversion, the one user now, writes every line anew and carries its text
+// lines over.
 template <class Iz, class U = Iz, class F>
 Tishod_vremena prepisi(lista_linija& l, progres& napredak, int od, F novo)
 {
@@ -269,14 +276,75 @@ Tishod_vremena prepisi_srt_na_mestu(lista_linija& l, progres& napredak, int od, 
     return ishod;
 }
 
-// A pass within one kind: SRT in place, SUB through prepisi.
+// SUB within its kind, in the document's own memory. The new frames go
+// into an array first (8 bytes an entry), with the same counts, checks and
+// progress as prepisi, so a failure changes nothing. Then a line that keeps
+// its length gets its new frames where the old ones were, and the few whose
+// digits grow or shrink ({9} to {10}) move to a block of their own: the
+// file's bytes are not copied whole.
+template <class F>
+Tishod_vremena prepisi_sub_na_mestu(lista_linija& l, progres& napredak, int od, F novo)
+{
+    const int n = l.broj();
+    Tishod_vremena ishod;
+    napredak.pocni(n);
+    constexpr std::int32_t ostaje = -1;  // no new frame is below 0
+    std::vector<std::int32_t> frejmovi(2 * static_cast<std::size_t>(std::max(n - od, 0)), ostaje);
+    std::size_t menja_duzinu = 0, starih = 0, novih = 0;
+    char z[sub_vremena::najduzi_zapis];
+    for (int i = 0; i < n; ++i) {
+        if (i >= od) {
+            const std::string_view linija = l.pogled(i);
+            const Tsub_frejmovi f = sub_procitaj_frejmove(linija);
+            if (!f.vremena) {
+                ++ishod.preskoceno;
+                if (ishod.prvi_preskocen == 0)
+                    ishod.prvi_preskocen = i + 1;
+            } else {
+                bool zadrzan = false;
+                const std::int64_t na = u_granicama<sub_vremena>(novo(f.pocetak), zadrzan);
+                const std::int64_t nb = u_granicama<sub_vremena>(novo(f.kraj), zadrzan);
+                ishod.zadrzano += zadrzan;
+                if (na != f.pocetak || nb != f.kraj) {
+                    const std::size_t duz = sub_vremena::zapis(na, nb, z) + (linija.size() - f.tekst_od);
+                    if (duz > najduza_stavka)
+                        throw predugacak(i + 1);
+                    ++ishod.promenjeno;
+                    if (duz != linija.size()) {
+                        ++menja_duzinu;
+                        starih += linija.size();
+                        novih += duz;
+                    }
+                    frejmovi[2 * static_cast<std::size_t>(i - od)] = static_cast<std::int32_t>(na);
+                    frejmovi[2 * static_cast<std::size_t>(i - od) + 1] = static_cast<std::int32_t>(nb);
+                }
+            }
+        }
+        if (((i + 1) & 1023) == 0 || i + 1 == n)
+            napredak.javi_promenu(i + 1);
+    }
+    l.prepisi_pocetke(menja_duzinu, starih, novih,
+                      [&](std::size_t i, std::string_view linija, std::string_view& glava, std::size_t& tekst_od) {
+                          if (i < static_cast<std::size_t>(od))
+                              return false;
+                          const std::int32_t* v = &frejmovi[2 * (i - static_cast<std::size_t>(od))];
+                          if (v[0] == ostaje)
+                              return false;
+                          glava = std::string_view(z, sub_vremena::zapis(v[0], v[1], z));
+                          tekst_od = sub_procitaj_frejmove(linija).tekst_od;
+                          return true;
+                      });
+    return ishod;
+}
+
+// A pass within one kind, in the document's own memory.
 template <class V, class F>
 Tishod_vremena prepisi_vrstu(lista_linija& l, progres& napredak, int od, F novo)
 {
     if constexpr (std::is_same_v<V, srt_vremena>)
         return prepisi_srt_na_mestu(l, napredak, od, novo);
     else
-        return prepisi<V>(l, napredak, od, novo);
+        return prepisi_sub_na_mestu(l, napredak, od, novo);
 }
 
 template <class V>
@@ -365,8 +433,8 @@ Tishod_vremena sub_promeni_broj_frejmova(Tdokument& d, progres& napredak, Tbroj_
 {
     // f * (p2/q2) / (p1/q1)
     const i128 brojilac = i128{r2.brojilac} * r1.imenilac, imenilac = i128{r2.imenilac} * r1.brojilac;
-    return prepisi<sub_vremena>(d.linije, napredak, 0,
-                                [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
+    return prepisi_vrstu<sub_vremena>(d.linije, napredak, 0,
+                                      [=](std::int64_t f) { return zaokruzen_kolicnik(f * brojilac, imenilac); });
 }
 
 // frame = ms * r / 1000

@@ -238,6 +238,141 @@ TEST(Skladiste, DugeLinijeUTekstualnomPolju)
     EXPECT_EQ(t.linija(0), "posle");
 }
 
+// A rewrite of line beginnings: a line of the file's block that keeps its
+// length is written where it is, a line that grows or shrinks and every line
+// of the additions move to a new block, or all lines do when the dead bytes
+// would outweigh the live ones; lines of 16 MiB and more keep their lengths.
+struct izmena {
+    std::size_t i;
+    std::string glava;
+    std::size_t od;
+};
+
+void prepisi_po(skladiste_linija& s, const std::vector<izmena>& izmene)
+{
+    std::size_t menja = 0, starih = 0, novih = 0;
+    for (const izmena& z : izmene) {
+        const std::size_t stara = s.linija(z.i).size(), nova = z.glava.size() + stara - z.od;
+        if (nova != stara) {
+            ++menja;
+            starih += stara;
+            novih += nova;
+        }
+    }
+    skladiste_linija::prepis_linija p = s.pripremi_prepis(menja, starih, novih);
+    s.prepisi(std::move(p), [&](std::size_t i, std::string_view, std::string_view& glava, std::size_t& od) {
+        for (const izmena& z : izmene)
+            if (z.i == i) {
+                glava = z.glava;
+                od = z.od;
+                return true;
+            }
+        return false;
+    });
+}
+
+TEST(Skladiste, PrepisPocetakaNaMestuIUNovomBloku)
+{
+    const std::string duga(std::size_t{1} << 24, 'd');
+    struct slucaj {
+        const char* ime;
+        std::string fajl;
+        tekstovi dodati;
+        std::vector<izmena> izmene;
+        tekstovi posle;
+    } const slucajevi[] = {
+        {"IstaDuzinaNaMestu",
+         "{1}{2}abc\r\n{3}{4}def\r\n",
+         {},
+         {{0, "{5}{6}", 6}, {1, "{7}{8}", 6}},
+         {"{5}{6}abc", "{7}{8}def"}},
+        {"RasteISkracujeSeUzOstale",
+         "{9}{9}" + std::string(40, 'a') + "\r\n{10}{10}b\r\n{1}{1}" + std::string(40, 'c') + "\r\n",
+         {"{4}{4}dodat"},
+         {{0, "{10}{10}", 6}, {1, "{9}{9}", 8}, {3, "{5}{5}", 6}},
+         {"{10}{10}" + std::string(40, 'a'), "{9}{9}b", "{1}{1}" + std::string(40, 'c'), "{5}{5}dodat"}},
+        {"SviRastu",
+         "{9}x\r\n{8}y\r\n",
+         {"{7}z"},
+         {{0, "{10}", 3}, {1, "{11}", 3}, {2, "{12}", 3}},
+         {"{10}x", "{11}y", "{12}z"}},
+        {"DugeLinije",
+         "{1}" + duga + "\r\n{2}b" + std::string(100, 'b') + "\r\n",
+         {"{3}" + duga + "e"},
+         {{0, "{7}", 3}, {1, "{22}", 3}, {2, "{8}", 3}},
+         {"{7}" + duga, "{22}b" + std::string(100, 'b'), "{8}" + duga + "e"}},
+        {"DugeLinijeSveSeli",
+         "{17}" + duga + "\r\n",
+         {"{33}" + duga},
+         {{0, "{1}", 4}, {1, "{8}", 4}},
+         {"{1}" + duga, "{8}" + duga}},
+    };
+    for (const slucaj& c : slucajevi) {
+        skladiste_linija s;
+        s.ucitaj_bajtove(std::string(c.fajl));
+        for (const std::string& t : c.dodati)
+            s.dodaj(t);
+        prepisi_po(s, c.izmene);
+        ASSERT_EQ(s.broj(), c.posle.size()) << c.ime;
+        std::size_t bajtova = 0;
+        for (std::size_t i = 0; i < s.broj(); ++i) {
+            EXPECT_TRUE(s.linija(i) == c.posle[i]) << c.ime << " " << i;
+            bajtova += c.posle[i].size();
+        }
+        EXPECT_EQ(s.bajtova(), bajtova) << c.ime;
+        // Later edits find every line where its reference says.
+        s.zameni(0, "posle");
+        s.obrisi(s.broj() - 1);
+        EXPECT_EQ(s.linija(0), "posle") << c.ime;
+        for (std::size_t i = 1; i < s.broj(); ++i)
+            EXPECT_TRUE(s.linija(i) == c.posle[i]) << c.ime << " " << i;
+    }
+}
+
+// The old blocks go when nothing refers to them: after a rewrite of every
+// line, and after a rewrite that moves every line of the file's block, the
+// storage holds about the new bytes, not the old file's beside them.
+TEST(Skladiste, PrepisOslobadjaStareBlokove)
+{
+    std::string fajl;
+    std::vector<izmena> sve;
+    for (std::size_t i = 0; i < 40000; ++i) {
+        fajl += "{9}{9}" + std::string(50, 'a') + "\n";
+        sve.push_back({i, "{10}{10}", 6});
+    }
+    const std::size_t fajla = fajl.size();
+    skladiste_linija s;
+    s.ucitaj_bajtove(std::move(fajl));
+    std::size_t pre = s.zauzeto();
+    prepisi_po(s, sve);
+    EXPECT_EQ(s.linija(39999), "{10}{10}" + std::string(50, 'a'));
+    EXPECT_LE(s.zauzeto(), pre - fajla + s.bajtova() + 64);
+
+    // A small file block beside big additions: its every line moves.
+    skladiste_linija m;
+    m.ucitaj_bajtove(std::string(200000, 'x') + "\n{1}{2}\n");
+    for (int i = 0; i < 4; ++i)
+        m.dodaj(std::string(100000, 'y'));
+    m.obrisi(0);
+    prepisi_po(m, {{0, "{10}{20}", 6}});
+    EXPECT_EQ(m.linija(0), "{10}{20}");
+    EXPECT_LE(m.zauzeto(), m.bajtova() + 4096);
+}
+
+// A compaction down to a few bytes gives the big block back: moved into, a
+// long string whose new value is short would keep its buffer.
+TEST(Skladiste, SazimanjeOslobadjaVelikiBlok)
+{
+    skladiste_linija s;
+    s.dodaj(std::string(600000, 'a'));
+    s.dodaj(std::string(600000, 'b'));
+    s.dodaj("x");
+    s.obrisi(1);
+    s.zameni(0, "y");  // dead bytes outweigh live ones: compacted
+    EXPECT_EQ(sadrzaj(s), (tekstovi{"y", "x"}));
+    EXPECT_LT(s.zauzeto(), 4096u);
+}
+
 // A loaded document: the entry list and the position list together cost at
 // most 16 bytes per entry beyond the file's bytes, and an insert or delete
 // at position 1 or at the end keeps it so.

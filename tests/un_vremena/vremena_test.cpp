@@ -556,6 +556,123 @@ TEST_F(VremenaDokument, OdbijenAlatNistaNeMenja)
     }
 }
 
+// SUB tools write a line that keeps its length where it is and move one
+// whose digits grow or shrink: the same lines and counts whether the
+// document was opened from a file (its bytes the lines' block), added line
+// by line, or both; and a refusal leaves an opened document as it was.
+TEST_F(VremenaDokument, SubRedoviIstiKakoGodDaJeDokumentNastao)
+{
+    const std::string tekst(40, 't');
+    using alat_t = std::function<Tishod_vremena()>;
+    auto pomeri = [this](std::int64_t pomak, std::int32_t od) -> alat_t {
+        return [=, this] { return sub_pomeri_vremena(pomak, od); };
+    };
+    struct {
+        const char* ime;
+        redovi_t pre;
+        alat_t alat;
+        redovi_t posle;
+        int promenjeno, zadrzano, preskoceno;
+        const char* poruka;
+    } const slucajevi[] = {
+        {"IstaDuzina",
+         {"{1}{2}a", "{10}{20}" + tekst},
+         pomeri(1, 1),
+         {"{2}{3}a", "{11}{21}" + tekst},
+         2,
+         0,
+         0,
+         nullptr},
+        {"Raste",
+         {"{9}{99}a|b", "{1}{2}" + tekst, "{3}{4}" + tekst},
+         pomeri(1, 1),
+         {"{10}{100}a|b", "{2}{3}" + tekst, "{4}{5}" + tekst},
+         3,
+         0,
+         0,
+         nullptr},
+        {"SkracujeSe",
+         {"{10}{100}a", "{12}{13}" + tekst, "{14}{15}" + tekst},
+         pomeri(-1, 1),
+         {"{9}{99}a", "{11}{12}" + tekst, "{13}{14}" + tekst},
+         3,
+         0,
+         0,
+         nullptr},
+        {"SviRastu", {"{9}{9}a", "{99}{99}b"}, pomeri(1, 1), {"{10}{10}a", "{100}{100}b"}, 2, 0, 0, nullptr},
+        {"PreskaceIDrziNaNuli",
+         {"plain", "{3}{100}" + tekst, "{20}{30}y", "ab}cd", "{007}{20}z"},
+         pomeri(-10, 1),
+         {"plain", "{0}{90}" + tekst, "{10}{20}y", "ab}cd", "{0}{10}z"},
+         3,
+         2,
+         2,
+         nullptr},
+        {"OdPozicije",
+         {"{9}{9}a", "{9}{9}" + tekst, "{1}{1}c"},
+         pomeri(1, 2),
+         {"{9}{9}a", "{10}{10}" + tekst, "{2}{2}c"},
+         2,
+         0,
+         0,
+         nullptr},
+        {"Sinhronizacija",
+         {"{10}{20}a", "{30}{40}" + tekst, "{50}{99}b"},
+         [this] { return sub_sinhronizuj(1, 10, 2, 40); },
+         {"{10}{25}a", "{40}{55}" + tekst, "{70}{144}b"},
+         3,
+         0,
+         0,
+         nullptr},
+        {"BrojFrejmova",
+         {"{25}{1001}" + tekst, "{-1001}{0}b", "{2147483647}{9}c"},
+         [this] { return sub_promeni_broj_frejmova(fps("25"), fps("23.976")); },
+         {"{24}{960}" + tekst, "{0}{0}b", "{2059524776}{9}c"},
+         3,
+         1,
+         0,
+         nullptr},
+        {"PredugacakNistaNeMenja",
+         {"{9}{9}a", "{0}{0}" + std::string(4089, 'x'), "{5}{5}" + tekst},
+         pomeri(10, 1),
+         {"{9}{9}a", "{0}{0}" + std::string(4089, 'x'), "{5}{5}" + tekst},
+         0,
+         0,
+         0,
+         "Unos 2 bi bio predugacak: red unosa bi imao vise od 4095 znakova"},
+    };
+    for (const auto& c : slucajevi) {
+        std::string fajl;
+        for (const std::string& r : c.pre)
+            fajl += r + "\r\n";
+        for (const char* nastanak : {"ucitan", "dodat", "mesovit"}) {
+            resetuj_dokument();
+            Tdokument& k = kontrole();
+            if (std::string(nastanak) == "dodat") {
+                napuni_dokument(k.lista_pozicijasub, c.pre);
+            } else {
+                k.linije.ucitaj_bajtove(std::string(fajl));
+                k.lista_pozicijasub.dodaj_brojeve(1, k.linije.broj());
+                if (std::string(nastanak) == "mesovit")  // the first line in the added lines' block
+                    k.linije.postavi(0, c.pre[0]);
+            }
+            k.lista_pozicijasub.izaberi(2);
+            k.linije.izaberi(1);
+            if (c.poruka) {
+                EXPECT_EQ(poruka(c.alat), c.poruka) << c.ime << " " << nastanak;
+            } else {
+                const Tishod_vremena r = c.alat();
+                EXPECT_EQ(r.promenjeno, c.promenjeno) << c.ime << " " << nastanak;
+                EXPECT_EQ(r.zadrzano, c.zadrzano) << c.ime << " " << nastanak;
+                EXPECT_EQ(r.preskoceno, c.preskoceno) << c.ime << " " << nastanak;
+            }
+            EXPECT_EQ(stavke(k.linije), c.posle) << c.ime << " " << nastanak;
+            EXPECT_EQ(k.lista_pozicijasub.izabran(), 2) << c.ime << " " << nastanak;
+            EXPECT_EQ(k.linije.izabran(), 1) << c.ime << " " << nastanak;
+        }
+    }
+}
+
 TEST_F(VremenaDokument, PrazanDokumentSePomeraBezGreske)
 {
     Tishod_vremena r = srt_pomeri_vremena(1000, 1);
