@@ -3,6 +3,7 @@
 #include "subtitle/dijalog_pretrage.h"
 
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/forma.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -95,7 +96,7 @@ void dijalog_pretrage::otvori(bool sa_zamenom)
     // match is selected stays in sight; after that where the user left it.
     if (!postavljen_ && parentWidget()) {
         postavljen_ = true;
-        const QRect e = parentWidget()->window()->frameGeometry();
+        const QRect e = okvir_prozora(parentWidget()->window());
         const QScreen* ekran = parentWidget()->screen();
         const QRect slobodno = ekran ? ekran->availableGeometry() : QRect();
         const QSize velicina = frameGeometry().size();

@@ -7,6 +7,7 @@
 
 #include "platforma/greske.h"
 #include "platforma/vidzeti/aplikacija.h"
+#include "platforma/vidzeti/forma.h"
 #include "platforma/vidzeti/kodna_strana.h"
 #include "platforma/vidzeti/maskirano_polje.h"
 #include "subtitle/dijalozi_vremena.h"
@@ -123,7 +124,7 @@ void veza_videa::otvori(const std::string& ime)
     }
     if (!prozor_->isVisible() && !prozor_->ima_sacuvan_polozaj()) {
         // The first time beside the editor, on the right where there is room.
-        const QRect okvir = e_->frameGeometry();
+        const QRect okvir = okvir_prozora(e_);
         const QRect ekran = e_->screen() ? e_->screen()->availableGeometry() : QRect();
         QPoint mesto(okvir.right() + 1, okvir.top());
         if (!ekran.isEmpty() && mesto.x() + prozor_->width() > ekran.right())

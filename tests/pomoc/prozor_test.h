@@ -18,8 +18,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMargins>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,15 +68,56 @@ protected:
         editor = new Teditor;
         opcije = new Topcije;
         editor->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
         // Under a window manager the frame comes with the exposure and the
         // window is centred again with it; a test that moves the window
         // starts once that has settled.
-        const auto centriran = [] {
-            const QRect g = editor->frameGeometry();
-            return g.topLeft() == polozaj_centra(ceo_desktop(), g.size()) && g.size() != editor->size();
+        ASSERT_TRUE(cekaj_okvir(editor));
+    }
+
+    // The window's outer rectangle: the window with the frame the window
+    // system has around it now. The widget's own frameGeometry() counts a
+    // copy of the frame taken at the window's last move or resize, which a
+    // window manager that frames the window later (a busy openbox does)
+    // leaves without the frame, or with the 1x1 frame the manager starts
+    // from; the window handle asks anew.
+    static QRect okvir(const QWidget* w)
+    {
+        const QWindow* p = w->windowHandle();
+        if (!p || !p->handle() || !w->isVisible())
+            return w->frameGeometry();
+        return w->geometry().marginsAdded(p->frameMargins());
+    }
+
+    // Waits until the window is on the screen and the window manager is
+    // done with it: exposed, a frame around a window without
+    // FramelessWindowHint (offscreen gives one too), no frame reaching
+    // inside the window, and the outer rectangle the same over a few turns
+    // of the event loop: ASSERT_TRUE(cekaj_okvir(w)).
+    static ::testing::AssertionResult cekaj_okvir(QWidget* w)
+    {
+        if (!QTest::qWaitForWindowExposed(w, 10000))
+            return ::testing::AssertionFailure() << "the window was not exposed";
+        const bool s_okvirom = !w->windowFlags().testFlag(Qt::FramelessWindowHint);
+        const auto gotov = [w, s_okvirom] {
+            const QMargins m = w->windowHandle()->frameMargins();
+            return m.left() >= 0 && m.top() >= 0 && m.right() >= 0 && m.bottom() >= 0 && (!s_okvirom || !m.isNull());
         };
-        (void)QTest::qWaitFor(centriran, 1000);
+        QRect pre;
+        int isto = 0;
+        const bool miran = QTest::qWaitFor(
+            [&] {
+                const QRect sad = okvir(w);
+                isto = gotov() && sad == pre ? isto + 1 : 0;
+                pre = sad;
+                return isto >= 3;
+            },
+            10000);
+        if (miran)
+            return ::testing::AssertionSuccess();
+        const QMargins m = w->windowHandle()->frameMargins();
+        return ::testing::AssertionFailure()
+               << "the frame did not settle: margins " << m.left() << "," << m.top() << "," << m.right() << ","
+               << m.bottom() << " around " << w->width() << "x" << w->height();
     }
 
     // Shows a window and waits until it is the active one:
@@ -142,7 +185,7 @@ protected:
     // The window sits where centring it on the whole desktop puts it.
     static ::testing::AssertionResult centriran(const QWidget* w)
     {
-        const QRect g = w->frameGeometry();
+        const QRect g = okvir(w);
         const QPoint ocekivano = polozaj_centra(ceo_desktop(), g.size());
         if (g.topLeft() == ocekivano)
             return ::testing::AssertionSuccess();

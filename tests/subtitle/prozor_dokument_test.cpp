@@ -523,8 +523,8 @@ TEST_F(Dokument, KodnaStranaPratiOtvoreniDokument)
 
 TEST_F(Dokument, ProzorPocinjeCentriranNaCelomDesktopu)
 {
-    const QRect okvir = e->frameGeometry();
-    EXPECT_EQ(okvir.topLeft(), polozaj_centra(ceo_desktop(), okvir.size()));
+    ASSERT_TRUE(cekaj_okvir(e));
+    EXPECT_TRUE(centriran(e));
 }
 
 TEST_F(Dokument, ObavestenjeIDijalogOpcijaNisuModalni)

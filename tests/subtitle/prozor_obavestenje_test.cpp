@@ -105,7 +105,8 @@ TEST_F(Obavestenje, NiObavestenjeNiOpcijeNemajuDugmadNaIvici)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(s.prozor));
         // A window manager's frame comes soon after the exposure.
         QTest::qWait(200);
-        EXPECT_EQ(s.prozor->frameGeometry(), s.prozor->geometry());
+        ASSERT_TRUE(cekaj_okvir(s.prozor));
+        EXPECT_EQ(okvir(s.prozor), s.prozor->geometry());
         EXPECT_EQ(s.prozor->size(), s.spolja);
         EXPECT_EQ(s.prozor->klijentska_velicina(), s.klijent);
         EXPECT_TRUE(centriran(s.prozor));

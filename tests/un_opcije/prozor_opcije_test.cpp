@@ -28,7 +28,7 @@ protected:
     void otvori_opcije()
     {
         editor->podesavanje_opcije1->trigger();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(opcije));
+        ASSERT_TRUE(cekaj_okvir(opcije));
     }
 
     // Where the editor window is and how big, before and after OK.
@@ -37,7 +37,7 @@ protected:
         int progres, procenti;
         bool operator==(const stanje&) const = default;
     };
-    stanje snimi() const { return {editor->frameGeometry(), editor->progresbar->y(), editor->text_procenti->y()}; }
+    stanje snimi() const { return {okvir(editor), editor->progresbar->y(), editor->text_procenti->y()}; }
 };
 
 }  // namespace
@@ -179,7 +179,7 @@ TEST_F(DijalogOpcija, EkranLinijaMenjaVisinuICentrira)
     EXPECT_EQ(podesavanja.bajtovi()[Tzapis_opcija::mesto_ekran_linija], 1);
     EXPECT_TRUE(editor->linije->isVisible());
     EXPECT_EQ(editor->klijentska_velicina(), QSize(657, 539));
-    EXPECT_EQ(editor->frameGeometry().height(), pre.prozor.height() + visina);
+    EXPECT_EQ(okvir(editor).height(), pre.prozor.height() + visina);
     EXPECT_EQ(editor->progresbar->y(), 524);
     EXPECT_EQ(editor->text_procenti->y(), 525);
     EXPECT_EQ(editor->statusbar->geometry().bottom() + 1, 539);
@@ -192,7 +192,7 @@ TEST_F(DijalogOpcija, EkranLinijaMenjaVisinuICentrira)
     opcije->dugme_OK->click();
     EXPECT_FALSE(editor->linije->isVisible());
     EXPECT_EQ(editor->klijentska_velicina(), QSize(657, 386));
-    EXPECT_EQ(editor->frameGeometry().height(), pre.prozor.height());
+    EXPECT_EQ(okvir(editor).height(), pre.prozor.height());
     EXPECT_EQ(editor->progresbar->y(), 371);
     EXPECT_EQ(editor->text_procenti->y(), 372);
     EXPECT_EQ(editor->statusbar->geometry().bottom() + 1, 386);

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMargins>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -31,6 +32,34 @@ QRect ceo_desktop()
     for (QScreen* s : QGuiApplication::screens())
         r = r.united(s->geometry());
     return r;
+}
+
+QRect okvir_prozora(const QWidget* w)
+{
+    // The widget keeps its own copy of the frame, taken when the window
+    // system last reported a move or resize. A window manager that frames
+    // the window after that report (a busy openbox does) leaves the copy
+    // without the frame, or with the 1x1 frame it starts from, until the
+    // next move; the window handle asks the window system anew.
+    const QWindow* p = w->windowHandle();
+    if (!w->isWindow() || !w->isVisible() || !p || !p->handle())
+        return w->frameGeometry();
+    const QMargins m = p->frameMargins();
+    // A frame smaller than the window is one the manager has not sized yet.
+    const QMargins okvir(std::max(0, m.left()), std::max(0, m.top()), std::max(0, m.right()), std::max(0, m.bottom()));
+    return w->geometry().marginsAdded(okvir);
+}
+
+void premesti_okvir(QWidget* w, QPoint mesto)
+{
+    if (!w->isWindow() || !w->isVisible()) {
+        w->move(mesto);
+        return;
+    }
+    // Placed by its client area: move() would count the widget's own copy
+    // of the frame (see okvir_prozora).
+    const QPoint klijent = w->geometry().topLeft() - okvir_prozora(w).topLeft();
+    w->setGeometry(QRect(mesto + klijent, w->size()));
 }
 
 Qt::WindowFlags zastavice_ivica(bool sistemski_meni, bool minimizuj, bool maksimizuj)
@@ -70,7 +99,7 @@ protected:
         if (e->type() == QEvent::Expose && prozor_->windowHandle()->isExposed()) {
             o->removeEventFilter(this);
             if (prozor_->geometry().topLeft() == klijent_)
-                prozor_->move(polozaj_centra(ceo_desktop(), prozor_->frameGeometry().size()));
+                premesti_okvir(prozor_, polozaj_centra(ceo_desktop(), okvir_prozora(prozor_).size()));
         }
         return false;
     }
@@ -85,11 +114,11 @@ private:
 void centriraj_prozor(QWidget* w)
 {
     // The outer size counts the frame once the window has one.
-    QSize spolja = w->frameGeometry().size();
+    QSize spolja = okvir_prozora(w).size();
     if (!w->isVisible() || spolja.isEmpty())
         spolja = w->size();
-    w->move(polozaj_centra(ceo_desktop(), spolja));
-    const bool bez_okvira = w->frameGeometry().size() == w->size();
+    premesti_okvir(w, polozaj_centra(ceo_desktop(), spolja));
+    const bool bez_okvira = okvir_prozora(w).size() == w->size();
     if (w->isVisible() && w->windowHandle() && !w->windowHandle()->isExposed() && bez_okvira) {
         // Found by name: the class has no meta-object of its own.
         auto* c = dynamic_cast<centriranje_s_okvirom*>(

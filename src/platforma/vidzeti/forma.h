@@ -27,6 +27,12 @@
 QPoint polozaj_centra(const QRect& desktop, const QSize& prozor);
 // The whole desktop: the union of all screens' geometry.
 QRect ceo_desktop();
+// A shown window's outer rectangle, its frame as the window system has it
+// now; a hidden window's as Qt last knew it.
+QRect okvir_prozora(const QWidget* prozor);
+// Moves a window so that the top left corner of its outer rectangle (as
+// okvir_prozora has it) lands on `mesto`.
+void premesti_okvir(QWidget* prozor, QPoint mesto);
 
 // Shared by both kinds of window: border icons, centring, and the hooks,
 // each run through the one guard (izvrsi_bezbedno).
