@@ -17,7 +17,7 @@
 #endif
 
 namespace {
-constexpr std::size_t velicina_komada = std::size_t{1} << 20;
+constexpr std::size_t velicina_komada = std::size_t{1} << 17;
 // The code of a file is judged by its first bytes.
 constexpr std::size_t uzorak = 4096;
 
@@ -228,8 +228,35 @@ std::string procitaj_tekst(const std::string& ime)
     return s;
 }
 
+namespace {
+// The most lines sledece() gives at once, and the line ends one block may add
+// past them, eight of which are written whether found or not.
+constexpr std::size_t najvise_u_nizu = 256;
+constexpr std::size_t mesta_za_krajeve = najvise_u_nizu + 64 + 8;
+
+// The CRs and the LFs of one 64-byte block, as bits.
+void cr_i_lf_bloka(const char* b, std::uint64_t& cr, std::uint64_t& lf)
+{
+    cr = lf = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi8('\r'), l = _mm_set1_epi8('\n');
+    for (int i = 0; i < 4; ++i) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+        cr |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * i);
+        lf |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, l)))) << (16 * i);
+    }
+#else
+    for (int i = 0; i < 64; ++i) {
+        cr |= static_cast<std::uint64_t>(b[i] == '\r') << i;
+        lf |= static_cast<std::uint64_t>(b[i] == '\n') << i;
+    }
+#endif
+}
+}  // namespace
+
 citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta)
-    : fajl_(fajl), kraj_(kraj_teksta), komad_(std::make_unique<char[]>(velicina_komada + 64))
+    : fajl_(fajl), kraj_(kraj_teksta), komad_(std::make_unique<char[]>(velicina_komada + 64)),
+      krajevi_(std::make_unique<std::uint32_t[]>(mesta_za_krajeve))
 {
     nastavak_.reserve(najvise_znakova);
 }
@@ -320,4 +347,58 @@ bool citac_linija::sledeca_preko_kraja(std::string_view& linija)
         }
         return true;
     }
+}
+
+std::size_t citac_linija::sledece(std::string_view* linije, std::size_t najvise)
+{
+    najvise = std::min(najvise, najvise_u_nizu);
+    if (najvise == 0)
+        return 0;
+    std::size_t m = 0;
+    if (p_ < e_) {
+        const char* const k = komad_.get();
+        const auto kraj = static_cast<std::size_t>(e_ - k);
+        std::size_t s = static_cast<std::size_t>(p_ - k);
+        std::uint32_t* const z = krajevi_.get();
+        // Where each line ends: at every CR and at every LF that no CR
+        // comes just before. p_ never stands on the LF of a CR LF, so the
+        // first block needs no CR from before it.
+        std::size_t nadjeno = 0;
+        std::uint64_t cr_pre = 0;
+        for (std::size_t blok = s & ~std::size_t{63}; blok < kraj && nadjeno < najvise; blok += 64) {
+            std::uint64_t cr, lf;
+            cr_i_lf_bloka(k + blok, cr, lf);
+            std::uint64_t t = (cr | lf) & ~(lf & (cr << 1 | cr_pre));
+            cr_pre = cr >> 63;
+            if (blok < s)
+                t &= ~std::uint64_t{0} << (s - blok);
+            std::uint32_t* const w = z + nadjeno;
+            const auto b = static_cast<std::uint32_t>(blok);
+            std::size_t c = 0;
+            // Eight at once, as a block seldom holds more.
+            for (int i = 0; i < 8; ++i) {
+                c += t != 0;
+                w[i] = b + static_cast<std::uint32_t>(__builtin_ctzll(t | std::uint64_t{1} << 63));
+                t &= t - 1;
+            }
+            for (; t; t &= t - 1)
+                w[c++] = b + static_cast<std::uint32_t>(__builtin_ctzll(t));
+            nadjeno += c;
+        }
+        m = std::min(nadjeno, najvise);
+        // A CR in the last byte may begin a CR LF whose LF comes with the
+        // next piece: that line is left to sledeca_preko_kraja.
+        if (m > 0 && z[m - 1] + 1 == kraj && k[kraj - 1] == '\r')
+            --m;
+        for (std::size_t i = 0; i < m; ++i) {
+            const std::size_t j = z[i];
+            linije[i] = std::string_view(k + s, std::min(j - s, najvise_znakova));
+            s = j + 1 + static_cast<std::size_t>((k[j] == '\r') & (k[j + 1] == '\n'));
+        }
+        p_ = k + s;
+        blok_ = ~std::size_t{0};
+    }
+    if (m == 0 && sledeca_preko_kraja(linije[0]))
+        m = 1;
+    return m;
 }

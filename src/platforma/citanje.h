@@ -83,6 +83,12 @@ public:
     }
     static constexpr std::size_t najvise_znakova = 4096;
 
+    // Up to `najvise` next lines at once, as sledeca() gives them one by one;
+    // 0 after the last line. The views stay valid until the next call. Each
+    // line costs a few steps and no branch that depends on its length: the
+    // line ends of a whole block are gathered first, then cut into lines.
+    std::size_t sledece(std::string_view* linije, std::size_t najvise);
+
 private:
     // The first CR or LF at or after p_ in the piece, or e_. The breaks of
     // one 64-byte block of the piece are found at once and kept as bits.
@@ -117,5 +123,6 @@ private:
     const char* e_ = nullptr;
     std::size_t blok_ = ~std::size_t{0};
     std::uint64_t maska_ = 0;
-    std::string nastavak_;  // a line that runs over the end of a piece
+    std::string nastavak_;                      // a line that runs over the end of a piece
+    std::unique_ptr<std::uint32_t[]> krajevi_;  // sledece()'s line ends, in the piece
 };

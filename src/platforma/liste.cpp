@@ -244,6 +244,18 @@ void lista_linija::dodaj_pri_punjenju(std::string_view s)
     s_.dodaj(s);
 }
 
+void lista_linija::zavrsi_novu()
+{
+    proveri_duzinu(s_.nova());
+    if (puni_se_) {
+        s_.zavrsi_novu();
+        return;
+    }
+    const std::string red(s_.nova());
+    s_.odbaci_novu();
+    dodaj(red);
+}
+
 void lista_linija::zavrsi_punjenje()
 {
     if (!puni_se_)

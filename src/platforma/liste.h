@@ -201,6 +201,14 @@ public:
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
     void dodaj_pri_punjenju(std::string_view s);
+    // The same for a line written straight into the list's storage, piece
+    // by piece (see skladiste_linija::nastavi); zavrsi_novu refuses a line
+    // over 4095 characters as dodaj does, leaving it for odbaci_novu.
+    void nastavi_novu(std::string_view deo) { s_.nastavi(deo); }
+    void nastavi_novu(char c) { s_.nastavi(c); }
+    std::string_view nova() const { return s_.nova(); }
+    void zavrsi_novu();
+    void odbaci_novu() { s_.odbaci_novu(); }
     void zavrsi_punjenje();
 
     std::size_t zauzeto() const { return s_.zauzeto(); }

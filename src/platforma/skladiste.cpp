@@ -150,6 +150,7 @@ void skladiste_linija::isprazni()
     pocetak_dodatka_ = 0;
     glava_ = 0;
     zivo_ = 0;
+    nova_ = 0;
 }
 
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
@@ -210,6 +211,17 @@ std::uint64_t skladiste_linija::upisi(std::string_view s)
     }
     zivo_ += s.size();
     return ref(poc, s.size());
+}
+
+void skladiste_linija::zavrsi_novu()
+{
+    const std::size_t duz = nova_;
+    const std::uint64_t poc = pocetak_dodatka_ + dodatak_.size() - duz;
+    if (poc > najvise_bajtova || duz > najvise_bajtova - poc)
+        preko_granice();
+    nova_ = 0;
+    zivo_ += duz;
+    refs_.push_back(ref(poc, duz));
 }
 
 void skladiste_linija::dodaj(std::string_view s)
