@@ -178,6 +178,9 @@ public:
     // loaded file is). Refuses, before changing anything, a content with a
     // line over 4095 characters.
     void ucitaj_bajtove(std::string&& sadrzaj);
+    // The same for a document's whole text (platforma/citanje.h), read
+    // straight into the list's storage.
+    void ucitaj_tekst_fajla(const std::string& ime);
     void ucitaj_iz_fajla(const std::string& ime);
     void zapamti_u_fajl(const std::string& ime) const;
     // Replaces the whole content by lines built aside (a timing tool's
@@ -224,6 +227,7 @@ public:
 
 private:
     static void proveri_duzinu(std::string_view s);
+    void preuzmi_ucitano(skladiste_linija&& novo, std::size_t prvi_predug);
     skladiste_linija s_;
     bool puni_se_ = false;
 };

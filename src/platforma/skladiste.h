@@ -207,6 +207,14 @@ public:
     // line longer than `najvise`, SIZE_MAX when there is none.
     std::size_t ucitaj_bajtove(std::string&& sadrzaj, std::size_t najvise = SIZE_MAX);
 
+    // The same for bytes that come in pieces, each split while it is still
+    // in the cache: pocni_ucitavanje empties the list and gives the string
+    // the bytes go to (room for `bajtova` made); after each piece
+    // podeli_pristiglo splits what has come, and with `sve` the rest, which
+    // ends the load and returns as ucitaj_bajtove does.
+    std::string& pocni_ucitavanje(std::size_t bajtova);
+    std::size_t podeli_pristiglo(bool sve, std::size_t najvise = SIZE_MAX);
+
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
 
@@ -259,4 +267,9 @@ private:
     std::size_t glava_ = 0;  // index of the first live reference
     std::size_t zivo_ = 0;   // bytes of arena still referred to
     std::size_t nova_ = 0;   // bytes at the end of `dodatak_` of the line being written
+    // A load in pieces: where the next line starts, the next block to look
+    // at, the first line too long, and the text's end once a NUL is met.
+    struct deljenje {
+        std::size_t i = 0, blok = 0, prvi_predug = SIZE_MAX, kraj = SIZE_MAX;
+    } deljenje_;
 };

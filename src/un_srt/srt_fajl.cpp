@@ -63,8 +63,9 @@ struct bafer_linija {
 
 // The compact canonical form of the time at t (HH?MM?SS?mmm, separators
 // whatever they are): its first eight characters as a word and its ninth;
-// true when it is canonical, as srt_zapis_u_ms judges.
-bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& deveti)
+// true when it is canonical, as srt_zapis_u_ms judges: nine digits, hours
+// at most 23, minutes and seconds at most 59.
+inline bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& deveti)
 {
     std::uint64_t x;
     std::uint32_t y;
@@ -75,16 +76,17 @@ bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& deveti)
              (static_cast<std::uint64_t>((y >> 8) & 0xFFFFu) << 48);
     deveti = static_cast<unsigned char>(y >> 24);
     constexpr std::uint64_t visoko = 0xF0F0F0F0F0F0F0F0u, trojke = 0x3030303030303030u, sestice = 0x0606060606060606u;
-    if ((prvih8 & visoko) != trojke || ((prvih8 + sestice) & visoko) != trojke || deveti - unsigned{'0'} > 9)
-        return false;
-    auto c = [&](int i) { return static_cast<unsigned>((prvih8 >> (8 * i)) & 0x0F); };
-    return c(0) * 10 + c(1) <= 23 && c(2) * 10 + c(3) <= 59 && c(4) * 10 + c(5) <= 59;
+    const std::uint64_t d = prvih8 - trojke;  // the digits' values, once they are digits
+    const auto h = static_cast<unsigned>(d & 0xFF) * 10 + static_cast<unsigned>((d >> 8) & 0xFF);
+    return ((prvih8 & visoko) == trojke) & (((prvih8 + sestice) & visoko) == trojke) &
+           (static_cast<unsigned>(deveti) - unsigned{'0'} <= 9) & (h <= 23) & (((d >> 16) & 0xFF) <= 5) &
+           (((d >> 32) & 0xFF) <= 5);
 }
 
 // Positions 1-12 and 18-29 of a time line, each in compact form, with the
 // separators: the first 20 characters of the entry line. False when either
 // is no canonical form; the general conversions then decide.
-bool kanonska_vremena(std::string_view t, char* red)
+inline bool kanonska_vremena(std::string_view t, char* red)
 {
     std::uint64_t a, b;
     unsigned char a9, b9;
