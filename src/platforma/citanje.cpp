@@ -258,7 +258,7 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
 {
     ulazni_fajl fajl(ime);
     const auto velicina = static_cast<std::size_t>(fajl.velicina());
-    std::string& b = linije.pocni_ucitavanje(velicina);
+    std::string& b = linije.pocni_ucitavanje(velicina, najvise);
     std::size_t od = 0, nul = SIZE_MAX;
     for (;;) {
         const std::size_t n = std::min(velicina_komada, velicina - od);
@@ -281,7 +281,7 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
             break;
         linije.podeli_pristiglo(false);
     }
-    return linije.podeli_pristiglo(true, najvise);
+    return linije.podeli_pristiglo(true);
 }
 
 citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta)

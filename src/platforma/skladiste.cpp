@@ -345,10 +345,11 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     arena_ = std::move(sadrzaj);
     mesto_pred_velikim(arena_.size());
     deljenje_ = {};
-    return podeli_pristiglo(true, najvise);
+    deljenje_.najvise = najvise;
+    return podeli_pristiglo(true);
 }
 
-std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova)
+std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t najvise)
 {
     isprazni();
     if (bajtova > najvise_bajtova)
@@ -358,10 +359,11 @@ std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova)
     trazi_velike_strane(arena_.data(), arena_.capacity());
     mesto_pred_velikim(bajtova);
     deljenje_ = {};
+    deljenje_.najvise = najvise;
     return arena_;
 }
 
-std::size_t skladiste_linija::podeli_pristiglo(bool sve, std::size_t najvise)
+std::size_t skladiste_linija::podeli_pristiglo(bool sve)
 {
     if (arena_.size() > najvise_bajtova)
         preko_granice();
@@ -369,7 +371,7 @@ std::size_t skladiste_linija::podeli_pristiglo(bool sve, std::size_t najvise)
     const char* p = arena_.data();
     std::size_t kraj = std::min(arena_.size(), d.kraj);
     auto red = [&](std::size_t poc, std::size_t duz) {
-        if (duz > najvise && d.prvi_predug == SIZE_MAX)
+        if (duz > d.najvise && d.prvi_predug == SIZE_MAX)
             d.prvi_predug = broj();
         refs_.push_back(ref(poc, duz));
         zivo_ += duz;

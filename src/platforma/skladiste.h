@@ -212,8 +212,8 @@ public:
     // the bytes go to (room for `bajtova` made); after each piece
     // podeli_pristiglo splits what has come, and with `sve` the rest, which
     // ends the load and returns as ucitaj_bajtove does.
-    std::string& pocni_ucitavanje(std::size_t bajtova);
-    std::size_t podeli_pristiglo(bool sve, std::size_t najvise = SIZE_MAX);
+    std::string& pocni_ucitavanje(std::size_t bajtova, std::size_t najvise = SIZE_MAX);
+    std::size_t podeli_pristiglo(bool sve);
 
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
@@ -268,8 +268,9 @@ private:
     std::size_t zivo_ = 0;   // bytes of arena still referred to
     std::size_t nova_ = 0;   // bytes at the end of `dodatak_` of the line being written
     // A load in pieces: where the next line starts, the next block to look
-    // at, the first line too long, and the text's end once a NUL is met.
+    // at, the longest line allowed and the first line longer, and the
+    // text's end once a NUL is met.
     struct deljenje {
-        std::size_t i = 0, blok = 0, prvi_predug = SIZE_MAX, kraj = SIZE_MAX;
+        std::size_t i = 0, blok = 0, najvise = SIZE_MAX, prvi_predug = SIZE_MAX, kraj = SIZE_MAX;
     } deljenje_;
 };
