@@ -14,6 +14,7 @@
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
+#include <bit>
 #include <charconv>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -88,9 +89,21 @@ inline bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& 
 // is no canonical form; the general conversions then decide.
 inline bool kanonska_vremena(std::string_view t, char* red)
 {
+    if (t.size() < 29)
+        return false;
+    if constexpr (std::endian::native != std::endian::little) {
+        // The words below are laid out as a little-endian machine lays them.
+        static constexpr std::size_t mesta[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+        for (std::size_t i = 0; i < 9; ++i) {
+            red[i] = t[mesta[i]];
+            red[10 + i] = t[17 + mesta[i]];
+        }
+        red[9] = red[19] = '-';
+        return srt_zapis_u_ms(std::string_view(red, 9)) >= 0 && srt_zapis_u_ms(std::string_view(red + 10, 9)) >= 0;
+    }
     std::uint64_t a, b;
     unsigned char a9, b9;
-    if (t.size() < 29 || !kanonsko_vreme(t.data(), a, a9) || !kanonsko_vreme(t.data() + 17, b, b9))
+    if (!kanonsko_vreme(t.data(), a, a9) || !kanonsko_vreme(t.data() + 17, b, b9))
         return false;
     const std::uint64_t drugi = a9 | std::uint64_t{'-'} << 8 | b << 16;
     const std::uint32_t treci = static_cast<std::uint32_t>(b >> 48) | std::uint32_t{b9} << 16 |
