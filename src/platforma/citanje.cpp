@@ -4,6 +4,7 @@
 
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
+#include "platforma/skladiste.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,7 +18,7 @@
 #endif
 
 namespace {
-constexpr std::size_t velicina_komada = std::size_t{1} << 20;
+constexpr std::size_t velicina_komada = std::size_t{1} << 17;
 // The code of a file is judged by its first bytes.
 constexpr std::size_t uzorak = 4096;
 
@@ -228,6 +229,61 @@ std::string procitaj_tekst(const std::string& ime)
     return s;
 }
 
+namespace {
+// The most lines sledece() gives at once.
+constexpr std::size_t najvise_u_nizu = 256;
+
+// The CRs and the LFs of one 64-byte block, as bits.
+void cr_i_lf_bloka(const char* b, std::uint64_t& cr, std::uint64_t& lf)
+{
+    cr = lf = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi8('\r'), l = _mm_set1_epi8('\n');
+    auto bitovi = [&](int i, __m128i z) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + 16 * i));
+        return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, z)))) << (16 * i);
+    };
+    cr = bitovi(0, c) | bitovi(1, c) | bitovi(2, c) | bitovi(3, c);
+    lf = bitovi(0, l) | bitovi(1, l) | bitovi(2, l) | bitovi(3, l);
+#else
+    for (int i = 0; i < 64; ++i) {
+        cr |= static_cast<std::uint64_t>(b[i] == '\r') << i;
+        lf |= static_cast<std::uint64_t>(b[i] == '\n') << i;
+    }
+#endif
+}
+}  // namespace
+
+std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::size_t najvise)
+{
+    ulazni_fajl fajl(ime);
+    const auto velicina = static_cast<std::size_t>(fajl.velicina());
+    std::string& b = linije.pocni_ucitavanje(velicina, najvise);
+    std::size_t od = 0, nul = SIZE_MAX;
+    for (;;) {
+        const std::size_t n = std::min(velicina_komada, velicina - od);
+        b.resize(od + n);
+        const std::size_t k = n ? fajl.procitaj(od, b.data() + od, n) : 0;
+        b.resize(od + k);
+        if (od == 0)
+            proveri_oznaku(std::string_view(b).substr(0, uzorak));
+        if (nul == SIZE_MAX) {
+            if (const void* z = std::memchr(b.data() + od, '\0', k))
+                nul = static_cast<std::size_t>(static_cast<const char*>(z) - b.data());
+        }
+        if (nul != SIZE_MAX) {
+            const std::size_t od_provere = std::max(od, nul);
+            if (!sve_nule(b.data() + od_provere, od + k - od_provere))
+                odbij_nul(std::string_view(b).substr(0, uzorak), nul);
+        }
+        od += k;
+        if (k < n || od == velicina)
+            break;
+        linije.podeli_pristiglo(false);
+    }
+    return linije.podeli_pristiglo(true);
+}
+
 citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta)
     : fajl_(fajl), kraj_(kraj_teksta), komad_(std::make_unique<char[]>(velicina_komada + 64))
 {
@@ -320,4 +376,45 @@ bool citac_linija::sledeca_preko_kraja(std::string_view& linija)
         }
         return true;
     }
+}
+
+std::size_t citac_linija::sledece(std::string_view* linije, std::size_t najvise)
+{
+    najvise = std::min(najvise, najvise_u_nizu);
+    if (najvise == 0)
+        return 0;
+    std::size_t m = 0;
+    if (p_ < e_) {
+        const char* const k = komad_.get();
+        const auto kraj = static_cast<std::size_t>(e_ - k);
+        std::size_t s = static_cast<std::size_t>(p_ - k);
+        // A line ends at every CR and at every LF that no CR comes just
+        // before. p_ never stands on the LF of a CR LF, so the first block
+        // needs no CR from before it. A CR in the last byte may begin a CR
+        // LF whose LF comes with the next piece: that line is left to
+        // sledeca_preko_kraja.
+        const std::size_t granica = k[kraj - 1] == '\r' ? kraj - 1 : kraj;
+        std::uint64_t cr_pre = 0;
+        for (std::size_t blok = s & ~std::size_t{63}; blok < kraj; blok += 64) {
+            std::uint64_t cr, lf;
+            cr_i_lf_bloka(k + blok, cr, lf);
+            std::uint64_t t = (cr | lf) & ~(lf & (cr << 1 | cr_pre));
+            cr_pre = cr >> 63;
+            t &= ~std::uint64_t{0} << (s - std::min(s, blok));
+            for (; t; t &= t - 1) {
+                const std::size_t j = blok + static_cast<std::size_t>(__builtin_ctzll(t));
+                if (j >= granica)
+                    goto kraj_komada;
+                linije[m++] = std::string_view(k + s, std::min(j - s, najvise_znakova));
+                s = j + 1 + static_cast<std::size_t>((k[j] == '\r') & (k[j + 1] == '\n'));
+                if (m == najvise)
+                    goto kraj_komada;
+            }
+        }
+    kraj_komada:
+        p_ = k + s;
+    }
+    if (m == 0 && sledeca_preko_kraja(linije[0]))
+        m = 1;
+    return m;
 }

@@ -55,6 +55,14 @@ std::uint64_t kraj_teksta(std::string_view bajtovi);
 // the first NUL, refused as above.
 std::string procitaj_tekst(const std::string& ime);
 
+class skladiste_linija;
+// The whole text of a document's file, refused as above, straight into a
+// line list's storage as its lines (see skladiste_linija::ucitaj_bajtove):
+// read in pieces, each checked and split while it is still in the cache.
+// Returns the index of the first line longer than `najvise`, SIZE_MAX when
+// there is none.
+std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::size_t najvise);
+
 // The lines of a file's text read in pieces of about a megabyte, split at CR
 // LF, a lone CR or a lone LF; a break at the very end adds no line.
 class citac_linija {
@@ -82,6 +90,12 @@ public:
         return sledeca_preko_kraja(linija);
     }
     static constexpr std::size_t najvise_znakova = 4096;
+
+    // Up to `najvise` next lines at once, as sledeca() gives them one by one;
+    // 0 after the last line. The views stay valid until the next call. The
+    // line ends of a 64-byte block are found at once, so a line costs a few
+    // steps and no search.
+    std::size_t sledece(std::string_view* linije, std::size_t najvise);
 
 private:
     // The first CR or LF at or after p_ in the piece, or e_. The breaks of

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platforma/liste.h"
 
+#include "platforma/citanje.h"
 #include "platforma/fajl.h"
 #include "platforma/greske.h"
 
@@ -192,8 +193,21 @@ void lista_linija::isprazni()
 void lista_linija::ucitaj_bajtove(std::string&& sadrzaj)
 {
     skladiste_linija novo;
+    const std::size_t i = novo.ucitaj_bajtove(std::move(sadrzaj), najduza_stavka);
+    preuzmi_ucitano(std::move(novo), i);
+}
+
+void lista_linija::ucitaj_tekst_fajla(const std::string& ime)
+{
+    skladiste_linija novo;
+    const std::size_t i = ucitaj_tekst(novo, ime, najduza_stavka);
+    preuzmi_ucitano(std::move(novo), i);
+}
+
+void lista_linija::preuzmi_ucitano(skladiste_linija&& novo, std::size_t i)
+{
     // The message names the line, so the user can find it in the file.
-    if (std::size_t i = novo.ucitaj_bajtove(std::move(sadrzaj), najduza_stavka); i != SIZE_MAX)
+    if (i != SIZE_MAX)
         throw greska_duzine("Red " + std::to_string(i + 1) + " datoteke je predugacak: " +
                             std::to_string(novo.linija(i).size()) + " znakova, a najvise je 4095");
     // The old lines go with `staro`, buffers and all: moved into, a string
@@ -242,6 +256,18 @@ void lista_linija::dodaj_pri_punjenju(std::string_view s)
     }
     proveri_duzinu(s);
     s_.dodaj(s);
+}
+
+void lista_linija::zavrsi_novu()
+{
+    proveri_duzinu(s_.nova());
+    if (puni_se_) {
+        s_.zavrsi_novu();
+        return;
+    }
+    const std::string red(s_.nova());
+    s_.odbaci_novu();
+    dodaj(red);
 }
 
 void lista_linija::zavrsi_punjenje()

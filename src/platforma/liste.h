@@ -178,6 +178,9 @@ public:
     // loaded file is). Refuses, before changing anything, a content with a
     // line over 4095 characters.
     void ucitaj_bajtove(std::string&& sadrzaj);
+    // The same for a document's whole text (platforma/citanje.h), read
+    // straight into the list's storage.
+    void ucitaj_tekst_fajla(const std::string& ime);
     void ucitaj_iz_fajla(const std::string& ime);
     void zapamti_u_fajl(const std::string& ime) const;
     // Replaces the whole content by lines built aside (a timing tool's
@@ -215,6 +218,14 @@ public:
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
     void dodaj_pri_punjenju(std::string_view s);
+    // The same for a line written straight into the list's storage, piece
+    // by piece (see skladiste_linija::nastavi); zavrsi_novu refuses a line
+    // over 4095 characters as dodaj does, leaving it for odbaci_novu.
+    void nastavi_novu(std::string_view deo) { s_.nastavi(deo); }
+    void nastavi_novu(char c) { s_.nastavi(c); }
+    std::string_view nova() const { return s_.nova(); }
+    void zavrsi_novu();
+    void odbaci_novu() { s_.odbaci_novu(); }
     void zavrsi_punjenje();
 
     std::size_t zauzeto() const { return s_.zauzeto(); }
@@ -230,6 +241,7 @@ public:
 
 private:
     static void proveri_duzinu(std::string_view s);
+    void preuzmi_ucitano(skladiste_linija&& novo, std::size_t prvi_predug);
     skladiste_linija s_;
     bool puni_se_ = false;
 };

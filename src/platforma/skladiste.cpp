@@ -150,6 +150,7 @@ void skladiste_linija::isprazni()
     pocetak_dodatka_ = 0;
     glava_ = 0;
     zivo_ = 0;
+    nova_ = 0;
 }
 
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
@@ -232,6 +233,17 @@ std::uint64_t skladiste_linija::upisi(std::string_view s)
     }
     zivo_ += s.size();
     return ref(poc, s.size());
+}
+
+void skladiste_linija::zavrsi_novu()
+{
+    const std::size_t duz = nova_;
+    const std::uint64_t poc = pocetak_dodatka_ + dodatak_.size() - duz;
+    if (poc > najvise_bajtova || duz > najvise_bajtova - poc)
+        preko_granice();
+    nova_ = 0;
+    zivo_ += duz;
+    refs_.push_back(ref(poc, duz));
 }
 
 void skladiste_linija::dodaj(std::string_view s)
@@ -355,39 +367,70 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     if (sadrzaj.size() > najvise_bajtova)
         preko_granice();
     arena_ = std::move(sadrzaj);
+    mesto_pred_velikim(arena_.size());
+    deljenje_ = {};
+    deljenje_.najvise = najvise;
+    return podeli_pristiglo(true);
+}
+
+std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t najvise)
+{
+    isprazni();
+    if (bajtova > najvise_bajtova)
+        preko_granice();
+    arena_.reserve(bajtova);
+    // A big file's bytes in big pages, as a file read whole gets them.
+    trazi_velike_strane(arena_.data(), arena_.capacity());
+    mesto_pred_velikim(bajtova);
+    deljenje_ = {};
+    deljenje_.najvise = najvise;
+    return arena_;
+}
+
+std::size_t skladiste_linija::podeli_pristiglo(bool sve)
+{
+    if (arena_.size() > najvise_bajtova)
+        preko_granice();
+    deljenje& d = deljenje_;
     const char* p = arena_.data();
-    std::size_t kraj = arena_.size();
-    mesto_pred_velikim(kraj);
-    std::size_t i = 0, prvi_predug = SIZE_MAX;
+    std::size_t kraj = std::min(arena_.size(), d.kraj);
     auto red = [&](std::size_t poc, std::size_t duz) {
-        if (duz > najvise && prvi_predug == SIZE_MAX)
-            prvi_predug = broj();
+        if (duz > d.najvise && d.prvi_predug == SIZE_MAX)
+            d.prvi_predug = broj();
         refs_.push_back(ref(poc, duz));
         zivo_ += duz;
     };
+    // Before the end only whole blocks with a byte after them: the byte
+    // after a CR tells whether an LF belongs to it.
+    const std::size_t do_bloka = sve ? kraj : kraj > 64 ? (kraj - 1) / 64 * 64 : 0;
     // i is where the next line starts; a mark before it is the LF of a
     // CR LF already taken.
-    for (std::size_t blok = 0; blok < kraj; blok += 64) {
+    for (; d.blok < do_bloka && d.kraj == SIZE_MAX; d.blok += 64) {
+        const std::size_t blok = d.blok;
         for (std::uint64_t m = oznake(p + blok, std::min<std::size_t>(64, kraj - blok)); m; m &= m - 1) {
             const std::size_t j = blok + static_cast<std::size_t>(__builtin_ctzll(m));
-            if (j < i)
+            if (j < d.i)
                 continue;
             if (p[j] == '\0') {
-                kraj = j;
+                kraj = d.kraj = j;
                 break;
             }
-            red(i, j - i);
-            i = j + 1;
-            if (p[j] == '\r' && i < kraj && p[i] == '\n')
-                ++i;
+            red(d.i, j - d.i);
+            d.i = j + 1;
+            if (p[j] == '\r' && d.i < kraj && p[d.i] == '\n')
+                ++d.i;
         }
     }
-    if (i < kraj)
-        red(i, kraj - i);
+    if (!sve)
+        return SIZE_MAX;
+    if (d.i < kraj)
+        red(d.i, kraj - d.i);
     arena_.resize(kraj);
     pocetak_dodatka_ = kraj;
     refs_.stegni();
-    return prvi_predug;
+    const std::size_t predug = d.prvi_predug;
+    deljenje_ = {};
+    return predug;
 }
 
 std::string skladiste_linija::spojeno_crlf() const

@@ -193,6 +193,29 @@ public:
     void umetni(std::size_t i, std::string_view s);
     void obrisi(std::size_t i);
     void zameni(std::size_t i, std::string_view s);
+    // A new last line written in place, piece by piece, with no copy of it
+    // made aside: `nastavi` adds a piece, `nova` shows what it has so far,
+    // `zavrsi_novu` adds it as the last line, `odbaci_novu` drops it. No
+    // other change comes between its first piece and its end; a refused
+    // line is still being written, for the caller to drop.
+    void nastavi(std::string_view deo)
+    {
+        dodatak_.append(deo);
+        nova_ += deo.size();
+    }
+    void nastavi(char c)
+    {
+        dodatak_.push_back(c);
+        ++nova_;
+    }
+    std::string_view nova() const { return std::string_view(dodatak_).substr(dodatak_.size() - nova_); }
+    void zavrsi_novu();
+    void odbaci_novu()
+    {
+        dodatak_.resize(dodatak_.size() - nova_);
+        nova_ = 0;
+    }
+
     // Room for that many more lines and bytes; an empty list that expects a
     // big fill also gets the room before its first line that a load gives.
     void rezervisi(std::size_t linija, std::size_t bajtova);
@@ -204,6 +227,14 @@ public:
     // adds no line, and a NUL ends the text. Returns the index of the first
     // line longer than `najvise`, SIZE_MAX when there is none.
     std::size_t ucitaj_bajtove(std::string&& sadrzaj, std::size_t najvise = SIZE_MAX);
+
+    // The same for bytes that come in pieces, each split while it is still
+    // in the cache: pocni_ucitavanje empties the list and gives the string
+    // the bytes go to (room for `bajtova` made); after each piece
+    // podeli_pristiglo splits what has come, and with `sve` the rest, which
+    // ends the load and returns as ucitaj_bajtove does.
+    std::string& pocni_ucitavanje(std::size_t bajtova, std::size_t najvise = SIZE_MAX);
+    std::size_t podeli_pristiglo(bool sve);
 
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
@@ -264,6 +295,13 @@ private:
     std::unordered_map<std::uint64_t, std::size_t> duge_;
     std::size_t glava_ = 0;  // index of the first live reference
     std::size_t zivo_ = 0;   // bytes of arena still referred to
+    std::size_t nova_ = 0;   // bytes at the end of `dodatak_` of the line being written
+    // A load in pieces: where the next line starts, the next block to look
+    // at, the longest line allowed and the first line longer, and the
+    // text's end once a NUL is met.
+    struct deljenje {
+        std::size_t i = 0, blok = 0, najvise = SIZE_MAX, prvi_predug = SIZE_MAX, kraj = SIZE_MAX;
+    } deljenje_;
 };
 
 template <class F>

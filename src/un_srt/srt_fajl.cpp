@@ -14,6 +14,7 @@
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
+#include <bit>
 #include <charconv>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -34,57 +35,83 @@ struct punjenje {
     punjenje& operator=(const punjenje&) = delete;
 };
 
-// The reader's buffer of lines, without holding it: the file's lines, then
-// one empty line, or two when the text is empty or ends with a line break.
-// `prva` is the buffer's first line; `dalje` deletes it.
-class bafer_linija {
-public:
+// The file's lines a few hundred at a time, then one empty line, or two
+// when the text is empty or ends with a line break: the reader's buffer of
+// lines, without holding it. `prva` is its first line, `dalje` deletes it,
+// `ostalo` counts what is left. Inline and with its state in locals of the
+// reader, so that a line costs a few steps.
+struct bafer_linija {
     bafer_linija(ulazni_fajl& fajl, const tekst_fajla& t)
-        : citac_(fajl, t.kraj), iz_fajla_(static_cast<long long>(t.linija)),
-          ukupno_(iz_fajla_ + (t.prelom_na_kraju ? 2 : 1))
+        : citac(fajl, t.kraj), iz_fajla(static_cast<long long>(t.linija)),
+          ostalo(iz_fajla + (t.prelom_na_kraju ? 2 : 1))
     {
-        ucitaj_prvu();
     }
-    long long ukupno() const { return ukupno_; }
-    long long ostalo() const { return ukupno_ - obrisano_; }
-    std::string_view prva() const { return prva_; }
-    void dalje()
+    // The next lines of the file, false when it ends sooner than it was
+    // counted (it was cut meanwhile).
+    bool dopuni(const std::string_view*& p, const std::string_view*& kraj)
     {
-        ++obrisano_;
-        ucitaj_prvu();
-    }
-
-private:
-    // Past the file's lines, and of an empty buffer, the first line reads
-    // as an empty line. A file cut since it was counted ends early.
-    void ucitaj_prvu()
-    {
-        prva_ = {};
-        if (obrisano_ < iz_fajla_ && !citac_.sledeca(prva_))
-            iz_fajla_ = obrisano_;
+        const std::size_t n = citac.sledece(niz, std::size(niz));
+        p = niz;
+        kraj = niz + n;
+        return n > 0;
     }
 
-    citac_linija citac_;
-    long long iz_fajla_;
-    long long ukupno_;
-    long long obrisano_ = 0;
-    std::string_view prva_;
+    citac_linija citac;
+    long long iz_fajla;  // lines of the file still to be taken
+    long long ostalo;
+    std::string_view niz[256];
 };
 
-// Positions 1-12 and 18-29 of a time line, each in compact form: the first
-// 19 characters of the entry line. False when either is no canonical form;
-// the general conversions then decide.
-bool kanonska_vremena(std::string_view t, char* red)
+// The compact canonical form of the time at t (HH?MM?SS?mmm, separators
+// whatever they are): its first eight characters as a word and its ninth;
+// true when it is canonical, as srt_zapis_u_ms judges: nine digits, hours
+// at most 23, minutes and seconds at most 59.
+inline bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& deveti)
+{
+    std::uint64_t x;
+    std::uint32_t y;
+    std::memcpy(&x, t, 8);
+    std::memcpy(&y, t + 8, 4);
+    // bytes 0 1 3 4 6 7 of the time, then 9 and 10
+    prvih8 = (x & 0xFFFFu) | ((x >> 8) & 0xFFFF0000u) | ((x >> 16) & 0xFFFF00000000u) |
+             (static_cast<std::uint64_t>((y >> 8) & 0xFFFFu) << 48);
+    deveti = static_cast<unsigned char>(y >> 24);
+    constexpr std::uint64_t visoko = 0xF0F0F0F0F0F0F0F0u, trojke = 0x3030303030303030u, sestice = 0x0606060606060606u;
+    const std::uint64_t d = prvih8 - trojke;  // the digits' values, once they are digits
+    const auto h = static_cast<unsigned>(d & 0xFF) * 10 + static_cast<unsigned>((d >> 8) & 0xFF);
+    return ((prvih8 & visoko) == trojke) & (((prvih8 + sestice) & visoko) == trojke) &
+           (static_cast<unsigned>(deveti) - unsigned{'0'} <= 9) & (h <= 23) & (((d >> 16) & 0xFF) <= 5) &
+           (((d >> 32) & 0xFF) <= 5);
+}
+
+// Positions 1-12 and 18-29 of a time line, each in compact form, with the
+// separators: the first 20 characters of the entry line. False when either
+// is no canonical form; the general conversions then decide.
+inline bool kanonska_vremena(std::string_view t, char* red)
 {
     if (t.size() < 29)
         return false;
-    static constexpr std::size_t mesta[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
-    for (std::size_t i = 0; i < 9; ++i) {
-        red[i] = t[mesta[i]];
-        red[10 + i] = t[17 + mesta[i]];
+    if constexpr (std::endian::native != std::endian::little) {
+        // The words below are laid out as a little-endian machine lays them.
+        static constexpr std::size_t mesta[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
+        for (std::size_t i = 0; i < 9; ++i) {
+            red[i] = t[mesta[i]];
+            red[10 + i] = t[17 + mesta[i]];
+        }
+        red[9] = red[19] = '-';
+        return srt_zapis_u_ms(std::string_view(red, 9)) >= 0 && srt_zapis_u_ms(std::string_view(red + 10, 9)) >= 0;
     }
-    red[9] = '-';
-    return srt_zapis_u_ms(std::string_view(red, 9)) >= 0 && srt_zapis_u_ms(std::string_view(red + 10, 9)) >= 0;
+    std::uint64_t a, b;
+    unsigned char a9, b9;
+    if (!kanonsko_vreme(t.data(), a, a9) || !kanonsko_vreme(t.data() + 17, b, b9))
+        return false;
+    const std::uint64_t drugi = a9 | std::uint64_t{'-'} << 8 | b << 16;
+    const std::uint32_t treci = static_cast<std::uint32_t>(b >> 48) | std::uint32_t{b9} << 16 |
+                                std::uint32_t{'-'} << 24;
+    std::memcpy(red, &a, 8);
+    std::memcpy(red + 8, &drugi, 8);
+    std::memcpy(red + 16, &treci, 4);
+    return true;
 }
 
 // The text lines of the entry being read: in the entry line after its
@@ -99,82 +126,114 @@ void u_memo(tekst_linije& memo, std::string_view red, std::size_t od, const std:
 }
 }  // namespace
 
+// Two passes over the file: the first counts its lines, as the progress is
+// told in lines from the first entry on; the second builds each entry
+// straight in the entry list's storage as its lines pass, the piece of the
+// file they are in still at hand.
 void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_fajla)
 {
     ulazni_fajl fajl(ime_fajla);
     const tekst_fajla t = pregledaj_tekst(fajl);
     k.memo_srt1.isprazni();
     bafer_linija buf(fajl, t);
+    // The buffer's first line, and the file's lines read and not yet taken.
+    std::string_view prva;
+    const std::string_view *sledeca = nullptr, *kraj_niza = nullptr;
+    auto uzmi_prvu = [&] {
+        prva = {};
+        if (buf.iz_fajla > 0) {
+            if (sledeca == kraj_niza && !buf.dopuni(sledeca, kraj_niza)) {
+                buf.iz_fajla = 0;
+                return;
+            }
+            prva = *sledeca++;
+            --buf.iz_fajla;
+        }
+    };
+    auto dalje = [&] {
+        --buf.ostalo;
+        uzmi_prvu();
+    };
+    uzmi_prvu();
 
-    k.linije.isprazni();
+    lista_linija& linije = k.linije;
+    linije.isprazni();
+    const long long c0 = buf.ostalo;
     // Entry lines are shorter than the file's own lines: the file's size is room enough.
-    k.linije.rezervisi(static_cast<std::size_t>(buf.ukupno() / 4), static_cast<std::size_t>(t.kraj));
-    const long long c0 = buf.ukupno();
+    linije.rezervisi(static_cast<std::size_t>(c0 / 4), static_cast<std::size_t>(t.kraj));
     napredak.pocni(c0);
-    std::string red;                    // the entry line being built; kept across entries
-    std::vector<std::uint32_t> duzine;  // lengths of its text lines
-    red.reserve(najduza_stavka + 1);
+    // The entry being built: its line so far, its characters of times and
+    // the lengths of its text lines; the last entry's stay after it is added.
+    std::string_view red;
+    std::vector<std::uint32_t> duzine;
     bool prvi = true;
-    std::size_t duz_vremena = 0;  // characters of its times
+    std::size_t duz_vremena = 0;
     try {
-        punjenje p(k.linije);
+        punjenje p(linije);
         for (;;) {
-            while (buf.ostalo() > 0 && buf.prva().empty())
-                buf.dalje();
-            if (buf.ostalo() == 0)
+            while (buf.ostalo > 0 && prva.empty())
+                dalje();
+            if (buf.ostalo == 0)
                 break;  // no non-empty line at all
 
             duzine.clear();
-            buf.dalje();  // the number line, never read
+            red = {};
+            dalje();  // the number line, never read
 
             if (prvi) {
                 k.memo_linija.isprazni();  // as the decode of the entry's times leaves it
                 prvi = false;
             }
-            red.resize(20);
-            if (kanonska_vremena(buf.prva(), red.data())) {
-                red[19] = '-';
+            char vremena[20];
+            if (kanonska_vremena(prva, vremena)) {
+                linije.nastavi_novu(std::string_view(vremena, 20));
+                duz_vremena = 20;
             } else {
-                std::string_view v = buf.prva();
-                std::string s = srt_u_zapis(deo(v, 0, 12));
+                std::string s = srt_u_zapis(deo(prva, 0, 12));
                 s += '-';
-                s += srt_u_zapis(deo(v, 17, 12));
-                Tsrt_red vremena = srt_procitaj_red(s, k.memo_linija);
-                red.assign(srt_vreme_u_zapis(vremena.pocetak));
-                red += '-';
-                red += srt_vreme_u_zapis(vremena.kraj);
-                red += '-';
+                s += srt_u_zapis(deo(prva, 17, 12));
+                Tsrt_red r = srt_procitaj_red(s, k.memo_linija);
+                std::string z = srt_vreme_u_zapis(r.pocetak);
+                z += '-';
+                z += srt_vreme_u_zapis(r.kraj);
+                z += '-';
+                linije.nastavi_novu(z);
+                duz_vremena = z.size();
             }
-            duz_vremena = red.size();
-            buf.dalje();
+            dalje();
 
-            while (!buf.prva().empty() && buf.ostalo() > 1) {
+            while (!prva.empty() && buf.ostalo > 1) {
                 if (!duzine.empty())
-                    red += '|';
-                red += buf.prva();
-                duzine.push_back(static_cast<std::uint32_t>(buf.prva().size()));
-                buf.dalje();
+                    linije.nastavi_novu('|');
+                linije.nastavi_novu(prva);
+                duzine.push_back(static_cast<std::uint32_t>(prva.size()));
+                dalje();
             }
-            while (buf.prva().empty() && buf.ostalo() > 1)
-                buf.dalje();
+            while (prva.empty() && buf.ostalo > 1)
+                dalje();
 
+            red = linije.nova();
             // Say which entry; a text line is read back cut at 4096
             // characters, so a count could mislead.
             if (red.size() > najduza_stavka)
-                throw greska_duzine("Unos " + std::to_string(k.linije.broj() + 1) +
+                throw greska_duzine("Unos " + std::to_string(linije.broj() + 1) +
                                     " datoteke je predugacak: red unosa bi imao vise od 4095 znakova");
-            k.linije.dodaj_pri_punjenju(red);
-            napredak.javi(c0 - buf.ostalo());
-            if (buf.ostalo() < 3)
+            linije.zavrsi_novu();
+            red = linije.skladiste().linija(static_cast<std::size_t>(linije.broj() - 1));
+            napredak.javi(c0 - buf.ostalo);
+            if (buf.ostalo < 3)
                 break;
         }
     } catch (...) {
-        u_memo(k.memo_srt2, red, duz_vremena, duzine);
+        // The entry that failed is not added; its text lines as read so far stay.
+        const std::string_view nova = linije.nova();
+        u_memo(k.memo_srt2, nova.empty() ? red : nova, duz_vremena, duzine);
+        linije.odbaci_novu();
         throw;
     }
     if (!prvi)
         u_memo(k.memo_srt2, red, duz_vremena, duzine);
-    k.lista_pozicijasrt.dodaj_brojeve(1, k.linije.broj());
+    k.lista_pozicijasrt.dodaj_brojeve(1, linije.broj());
 }
 
 namespace {

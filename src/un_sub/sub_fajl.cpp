@@ -13,7 +13,7 @@
 // that is no 8-bit text, refuses the whole file before the list changes.
 void sub_ucitaj_fajl(Tdokument& d, progres&, const std::string& ime_fajla)
 {
-    d.linije.ucitaj_bajtove(procitaj_tekst(ime_fajla));
+    d.linije.ucitaj_tekst_fajla(ime_fajla);
     d.lista_pozicijasub.dodaj_brojeve(1, d.linije.broj());
 }
 

@@ -5,6 +5,7 @@
 // file that another process keeps appending to.
 #include "platforma/citanje.h"
 #include "platforma/liste.h"
+#include "platforma/skladiste.h"
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
 #include "pomoc/sopstveni_dokument.h"
@@ -96,6 +97,51 @@ TEST_F(Citanje, LinijePrekoKomada)
         s += "\r\n\r\ry\r";
         uporedi_sa_listom(ime, s);
         uporedi_sa_listom(ime, s + std::string(100, '\0'));  // NUL padding past the first piece
+    }
+}
+
+// Lines taken a batch at a time split as they do one by one, and a SUB file
+// read in pieces straight into the list holds the lines its whole bytes make:
+// breaks at and around the pieces' edges (a CR LF split between two, a lone
+// CR ending one), a last line without a break, a text of exactly one piece,
+// a line over several pieces, an empty file.
+TEST_F(Citanje, LinijeUNizovimaIUKomadima)
+{
+    const std::string ime = folder.fajl("nizovi.sub");
+    std::vector<std::string> slucajevi = {""s,
+                                          "a"s,
+                                          "\r\n"s,
+                                          "a\r\nb"s,
+                                          "\r\r\n\n\r"s,
+                                          "a\rb\nc\r\nd\r"s,
+                                          std::string(komad, 'x'),
+                                          std::string(4097, 'y') + "\r\nz"};
+    for (std::size_t pomak = 0; pomak < 3; ++pomak)
+        for (const char* kraj : {"\r\n", "\r", "\n", "\r\r"})
+            slucajevi.push_back(std::string(komad - 1 - pomak, 'x') + kraj + "y\r\n" + std::string(70, 'w'));
+    slucajevi.push_back(std::string(3 * komad + 5, 'q') + "\n" + std::string(komad, 'r'));
+    std::mt19937 g(11);
+    std::string mesano;
+    while (mesano.size() < komad + 4096)
+        mesano += std::string(g() % 90, 'm') + (g() % 2 ? "\r\n" : g() % 2 ? "\r" : "\n");
+    slucajevi.push_back(mesano);
+    for (const std::string& b : slucajevi) {
+        zapisi_bajtove(ime, b);
+        const redovi_t ocekivano = kao_lista(b);
+        for (std::size_t niz : {1u, 3u, 256u}) {
+            ulazni_fajl f(ime);
+            citac_linija c(f, pregledaj_tekst(f).kraj);
+            std::vector<std::string_view> deo(niz);
+            redovi_t procitano;
+            for (std::size_t n; (n = c.sledece(deo.data(), niz)) > 0;)
+                procitano.insert(procitano.end(), deo.begin(), deo.begin() + static_cast<std::ptrdiff_t>(n));
+            ASSERT_EQ(procitano, ocekivano) << b.size() << " po " << niz;
+        }
+        skladiste_linija u_komadima, cele;
+        ASSERT_EQ(ucitaj_tekst(u_komadima, ime, najduza_stavka), cele.ucitaj_bajtove(std::string(b), najduza_stavka));
+        ASSERT_EQ(u_komadima.broj(), cele.broj()) << b.size();
+        for (std::size_t i = 0; i < cele.broj(); ++i)
+            ASSERT_EQ(u_komadima.linija(i), cele.linija(i)) << b.size() << ": " << i;
     }
 }
 
