@@ -167,6 +167,10 @@ public:
         return poc < pocetak_dodatka_ ? arena_.data() + poc : dodatak_.data() + (poc - pocetak_dodatka_);
     }
 
+    // Line i now holds the first `duzina` of its bytes, not more than it
+    // had, after they were written over where they lie.
+    void skrati(std::size_t i, std::size_t duzina);
+
     void isprazni();
     void dodaj(std::string_view s);
     void umetni(std::size_t i, std::string_view s);

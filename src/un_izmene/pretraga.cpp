@@ -17,6 +17,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -75,7 +76,7 @@ std::string poruka_pcre(int kod)
                  : u_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buf), static_cast<std::size_t>(n)));
 }
 
-pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije)
+pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije, bool jit = true)
 {
     std::unique_ptr<pcre2_compile_context, void (*)(pcre2_compile_context*)> kontekst(pcre2_compile_context_create(
                                                                                           nullptr),
@@ -89,7 +90,8 @@ pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije)
     if (!kod)
         throw greska("Izraz nije ispravan: " + poruka_pcre(greska_kod) + " (znak " + std::to_string(mesto + 1) + ")");
     // Without a JIT (a platform that lacks it) the interpreter runs the same.
-    pcre2_jit_compile(kod, PCRE2_JIT_COMPLETE);
+    if (jit)
+        pcre2_jit_compile(kod, PCRE2_JIT_COMPLETE);
     return kod;
 }
 
@@ -128,6 +130,24 @@ std::size_t bajtova(const char16_t* p, std::size_t n, kodna_strana ks)
     return b;
 }
 
+// For every byte of an 8-bit code page, whether the one character it
+// stands for is a whole match of `uzorak`: the engine itself says which
+// bytes a plain text's character or a word's letter may be.
+using skup_bajtova = std::array<bool, 256>;
+skup_bajtova bajtovi_za(const std::u16string& uzorak, std::uint32_t opcije, kodna_strana ks)
+{
+    std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> kod(prevedi(uzorak, opcije, false), pcre2_code_free);
+    std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)>
+        podaci(pcre2_match_data_create_from_pattern(kod.get(), nullptr), pcre2_match_data_free);
+    skup_bajtova r{};
+    for (int b = 0; b < 256; ++b) {
+        const std::u16string z = dekodiraj(std::string(1, static_cast<char>(b)), ks);
+        r[static_cast<std::size_t>(b)] = pcre2_match(kod.get(), reinterpret_cast<PCRE2_SPTR>(z.data()), z.size(), 0,
+                                                     PCRE2_ANCHORED | PCRE2_ENDANCHORED, podaci.get(), nullptr) >= 0;
+    }
+    return r;
+}
+
 std::string predugacko(std::int32_t broj_unosa, std::size_t duzina)
 {
     return "Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
@@ -164,10 +184,12 @@ pretraga::pretraga(const Topcije_pretrage& o)
 {
     if (o.trazi.empty())
         throw greska("Unesite tekst koji se trazi");
-    doslovno_ = !o.regularni_izraz && o.razlikuj_velika_mala;
+    obican_ = !o.regularni_izraz;
+    razlikuj_ = o.razlikuj_velika_mala;
+    doslovno_ = obican_ && razlikuj_;
     cele_reci_ = o.cele_reci;
-    if (doslovno_)
-        doslovan_tekst_ = o.trazi;
+    if (obican_)
+        obican_tekst_ = o.trazi;
     std::u16string uzorak = o.regularni_izraz ? o.trazi : izbegnuto(o.trazi);
     // A word's edge: no letter, digit, mark or "_" beside the match (a
     // line break of a block is none of those, as a line's own edge).
@@ -296,13 +318,39 @@ public:
         // they start in the line, none taking in a byte before it, as long
         // as the text holds no character that stands for a byte. A "|"
         // lies between two lines, and no line holds it.
-        if (doslovni_bajtovi_ && p.svako_pojavljivanje() && doslovni_bajtovi_->find('|') == std::string::npos) {
+        if (doslovni_bajtovi_ && doslovni_bajtovi_->find('|') == std::string::npos) {
             const std::u16string& t = *p.doslovno();
-            bajtovi_su_pogoci_ = ks != kodna_strana::utf8 || std::none_of(t.begin(), t.end(), [](char16_t c) {
-                                     return c >= 0xEF80 && c <= 0xEFFF;
-                                 });
+            if (!p.samo_cele_reci())
+                bajtovi_su_pogoci_ = ks != kodna_strana::utf8 || std::none_of(t.begin(), t.end(), [](char16_t c) {
+                                         return c >= 0xEF80 && c <= 0xEFFF;
+                                     });
+            else
+                bajtovi_su_pogoci_ = ks != kodna_strana::utf8;
+            duzina_ = doslovni_bajtovi_->size();
         }
+        // A plain text of any case in an 8-bit code page: its k-th character
+        // is the k-th byte of a match, one of the bytes whose character the
+        // engine takes for it.
+        const std::u16string* t = p.obican_tekst();
+        if (t && !p.razlikuje_velika_mala() && ks != kodna_strana::utf8 &&
+            std::none_of(t->begin(), t->end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; })) {
+            for (char16_t c : *t)
+                skupovi_.push_back(
+                    bajtovi_za(izbegnuto(std::u16string(1, c)), PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, ks));
+            bajtovi_su_pogoci_ = std::none_of(skupovi_.begin(), skupovi_.end(),
+                                              [](const skup_bajtova& b) { return b['|']; });
+            duzina_ = t->size();
+        }
+        // A whole word, in an 8-bit code page, is a match with no byte of a
+        // word's character beside it in its entry.
+        if (bajtovi_su_pogoci_ && p.samo_cele_reci())
+            reci_ = bajtovi_za(u"[\\p{L}\\p{N}\\p{M}_]", PCRE2_UTF | PCRE2_UCP, ks);
     }
+
+    // Whether the matches are found by their bytes alone, and how many
+    // bytes each has then.
+    bool po_bajtovima() const { return bajtovi_su_pogoci_; }
+    std::size_t bajtova_pogotka() const { return duzina_; }
 
     // One entry, line by line.
     void po_linijama(std::string_view red, std::vector<Tmesto>& mesta)
@@ -414,7 +462,7 @@ private:
     template <class F>
     void po_bajtovima(const lista_linija& linije, int od, int do_, std::vector<Tmesto>& mesta, F& f)
     {
-        const std::string& t = *doslovni_bajtovi_;
+        const std::size_t duzina = duzina_;
         if (!retki_)
             izaberi_redak_bajt(linije, od, do_);
         for (int i = od; i < do_;) {
@@ -441,15 +489,18 @@ private:
                 }
                 if (!tekst)
                     tekst = red.data() + pocetak_teksta(vrsta_, red);
-                if (n < tekst || n + t.size() > red.data() + red.size()) {
+                const char* const kraj_reda = red.data() + red.size();
+                if (n < tekst || n + duzina > kraj_reda ||
+                    (reci_ && ((n > tekst && (*reci_)[static_cast<unsigned char>(n[-1])]) ||
+                               (n + duzina < kraj_reda && (*reci_)[static_cast<unsigned char>(n[duzina])])))) {
                     p = n + 1;
                     continue;
                 }
                 Tmesto m;
                 m.b_od = static_cast<std::size_t>(n - red.data());
-                m.b_do = m.b_od + t.size();
+                m.b_do = m.b_od + duzina;
                 mesta.push_back(m);
-                p = n + t.size();
+                p = n + duzina;
             }
             if (!mesta.empty() && !f(e, red, mesta))
                 return;
@@ -468,10 +519,17 @@ private:
                 ++broj[c];
             uzeto += linije.pogled(i).size();
         }
-        const std::string& t = *doslovni_bajtovi_;
+        const auto koliko = [&](std::size_t k) {
+            if (skupovi_.empty())
+                return broj[static_cast<unsigned char>((*doslovni_bajtovi_)[k])];
+            std::size_t z = 0;
+            for (int b = 0; b < 256; ++b)
+                z += skupovi_[k][static_cast<std::size_t>(b)] ? broj[b] : 0;
+            return z;
+        };
         std::size_t r = 0;
-        for (std::size_t k = 1; k < t.size(); ++k)
-            if (broj[static_cast<unsigned char>(t[k])] < broj[static_cast<unsigned char>(t[r])])
+        for (std::size_t k = 1; k < duzina_; ++k)
+            if (koliko(k) < koliko(r))
                 r = k;
         retki_ = r;
     }
@@ -480,6 +538,8 @@ private:
     // before kraj.
     const char* nadji_bajtove(const char* p, const char* kraj) const
     {
+        if (!skupovi_.empty())
+            return nadji_po_skupovima(p, kraj);
         const std::string& t = *doslovni_bajtovi_;
         const std::size_t r = *retki_;
         if (static_cast<std::size_t>(kraj - p) < t.size())
@@ -494,6 +554,28 @@ private:
             if (std::memcmp(s, t.data(), t.size()) == 0)
                 return s;
             ++q;
+        }
+        return nullptr;
+    }
+
+    // The same for a text of any case: its rarest place's byte leads.
+    const char* nadji_po_skupovima(const char* p, const char* kraj) const
+    {
+        const std::size_t r = *retki_;
+        const skup_bajtova& vodi = skupovi_[r];
+        if (static_cast<std::size_t>(kraj - p) < duzina_)
+            return nullptr;
+        for (const char* q = p + r; q < kraj; ++q) {
+            if (!vodi[static_cast<unsigned char>(*q)])
+                continue;
+            const char* s = q - r;
+            if (static_cast<std::size_t>(kraj - s) < duzina_)
+                return nullptr;
+            std::size_t k = 0;
+            while (k < duzina_ && skupovi_[k][static_cast<unsigned char>(s[k])])
+                ++k;
+            if (k == duzina_)
+                return s;
         }
         return nullptr;
     }
@@ -602,6 +684,9 @@ private:
     std::optional<std::string> stalna_bajtovi_;
     std::optional<std::string> doslovni_bajtovi_;
     bool bajtovi_su_pogoci_ = false;
+    std::size_t duzina_ = 0;             // a match's bytes, found by them
+    std::vector<skup_bajtova> skupovi_;  // a text of any case: each place's bytes
+    std::optional<skup_bajtova> reci_;   // a word's bytes, whole words asked
     std::optional<std::size_t> retki_;
     pretraga::podaci podaci_;
     std::vector<std::string> kodirane_;
@@ -720,13 +805,87 @@ Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& 
     return r;
 }
 
+namespace {
+// A plain text found by its bytes and a replacement of no more bytes, that
+// the code page holds: nothing can be refused, and every line is written
+// over where it lies, on the threads that find its matches, with no new
+// memory. Otherwise nullopt, and nothing has changed.
+std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije,
+                                              kodna_strana ks)
+{
+    const std::u16string* zamena = p.stalna_zamena();
+    if (!p.obican_tekst() || !zamena)
+        return std::nullopt;
+    const std::string z = kodiraj(*zamena, ks);
+    if (dekodiraj(z, ks) != *zamena)
+        return std::nullopt;
+    {
+        const pretrazivac probni(p, vrsta, ks, false);
+        if (!probni.po_bajtovima() || z.size() > probni.bajtova_pogotka())
+            return std::nullopt;
+    }
+    struct promena {
+        int indeks;
+        std::uint32_t duzina;
+    };
+    struct deo {
+        std::vector<promena> promene;
+        std::int64_t pogodaka = 0;
+    };
+    const std::vector<deo> delovi = po_delovima<deo>(linije.broj(), [&](int od, int do_) {
+        deo r;
+        pretrazivac t(p, vrsta, ks, false);
+        t.prodji(linije, od, do_, [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
+            char* const b = linije.bajtovi_za_izmenu(i);
+            std::size_t upisano = mesta[0].b_od, procitano = mesta[0].b_od;
+            for (const Tmesto& m : mesta) {
+                std::memmove(b + upisano, b + procitano, m.b_od - procitano);
+                upisano += m.b_od - procitano;
+                std::memcpy(b + upisano, z.data(), z.size());
+                upisano += z.size();
+                procitano = m.b_do;
+            }
+            std::memmove(b + upisano, b + procitano, red.size() - procitano);
+            upisano += red.size() - procitano;
+            r.promene.push_back({i, static_cast<std::uint32_t>(upisano)});
+            r.pogodaka += static_cast<std::int64_t>(mesta.size());
+            return true;
+        });
+        return r;
+    });
+    Tbroj_pogodaka b;
+    for (const deo& d : delovi) {
+        for (const promena& m : d.promene)
+            linije.izmenjena_na_mestu(m.indeks, m.duzina);
+        b.pogodaka += d.pogodaka;
+        b.unosa += static_cast<std::int32_t>(d.promene.size());
+    }
+    return b;
+}
+}  // namespace
+
 Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks)
 {
+    if (const std::optional<Tbroj_pogodaka> b = zameni_na_mestu(p, vrsta, linije, ks))
+        return *b;
     const Tzamene_dokumenta d = zameni_u_dokumentu(p, vrsta, linije, ks);
-    // Room for the new lines at once, rather than growing with each.
-    linije.rezervisi(0, d.bajtova());
+    // A new line no longer than the old goes over the old one's bytes;
+    // only the longer ones take new room, all of it at once.
+    std::size_t duzih = 0;
     for (std::size_t k = 0; k < d.redovi.size(); ++k)
-        linije.postavi(d.redovi[k].indeks, d.linija(k));
+        if (d.redovi[k].duzina > linije.pogled(d.redovi[k].indeks).size())
+            duzih += d.redovi[k].duzina;
+    linije.rezervisi(0, duzih);
+    for (std::size_t k = 0; k < d.redovi.size(); ++k) {
+        const int i = d.redovi[k].indeks;
+        const std::string_view novi = d.linija(k);
+        if (novi.size() <= linije.pogled(i).size()) {
+            std::memcpy(linije.bajtovi_za_izmenu(i), novi.data(), novi.size());
+            linije.izmenjena_na_mestu(i, novi.size());
+        } else {
+            linije.postavi(i, novi);
+        }
+    }
     return {d.pogodaka, static_cast<std::int32_t>(d.redovi.size())};
 }
 
