@@ -22,6 +22,9 @@
 #include <exception>
 #include <memory>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 std::string u_utf8(std::u16string_view u)
@@ -532,51 +535,80 @@ private:
             if (koliko(k) < koliko(r))
                 r = k;
         retki_ = r;
+        if (skupovi_.empty()) {
+            vodeci_skup_ = {};
+            vodeci_skup_[static_cast<unsigned char>((*doslovni_bajtovi_)[r])] = true;
+        }
+        const skup_bajtova& vodi = skupovi_.empty() ? vodeci_skup_ : skupovi_[r];
+        vodeci_ = 0;
+        for (int b = 0; b < 256; ++b)
+            if (vodi[static_cast<std::size_t>(b)] && vodeci_++ < 4)
+                vrednosti_[vodeci_ - 1] = static_cast<char>(b);
     }
 
     // The first place at or after p where the searched bytes lie whole
-    // before kraj.
-    const char* nadji_bajtove(const char* p, const char* kraj) const
+    // before kraj. The rarest place's byte leads: sixteen bytes at a time
+    // are compared with its few values, a common one costing no call per
+    // place and a rare one leaping as memchr does.
+    const char* nadji_bajtove(const char* p, const char* kraj)
     {
-        if (!skupovi_.empty())
-            return nadji_po_skupovima(p, kraj);
-        const std::string& t = *doslovni_bajtovi_;
-        const std::size_t r = *retki_;
-        if (static_cast<std::size_t>(kraj - p) < t.size())
+        const std::size_t r = *retki_, n = duzina_;
+        if (static_cast<std::size_t>(kraj - p) < n)
             return nullptr;
-        for (const char* q = p + r; q < kraj;) {
-            q = static_cast<const char*>(std::memchr(q, t[r], static_cast<std::size_t>(kraj - q)));
-            if (!q)
-                return nullptr;
-            const char* s = q - r;
-            if (static_cast<std::size_t>(kraj - s) < t.size())
-                return nullptr;
-            if (std::memcmp(s, t.data(), t.size()) == 0)
-                return s;
-            ++q;
+        const char* const poslednji = kraj - n + r;  // the last place of the lead byte
+        const auto jeste = [&](const char* s) {
+            if (!skupovi_.empty()) {
+                for (std::size_t k = 0; k < n; ++k)
+                    if (!skupovi_[k][static_cast<unsigned char>(s[k])])
+                        return false;
+                return true;
+            }
+            const char* t = doslovni_bajtovi_->data();
+            if (n > 16)
+                return std::memcmp(s, t, n) == 0;
+            for (std::size_t k = 0; k < n; ++k)
+                if (s[k] != t[k])
+                    return false;
+            return true;
+        };
+        const char* q = p + r;
+#if defined(__SSE2__)
+        if (vodeci_ <= 4) {
+            // The call before found its match in these sixteen bytes: the
+            // places after it are known already.
+            if (komad_ && q >= komad_ && q < komad_ + 16) {
+                for (unsigned m = maska_ & (~0u << (q - komad_)); m; m &= m - 1) {
+                    const char* s = komad_ + __builtin_ctz(m) - r;
+                    if (s + n > kraj)
+                        break;
+                    if (jeste(s)) {
+                        maska_ = m;
+                        return s;
+                    }
+                }
+                q = komad_ + 16;
+            }
+            const __m128i v0 = _mm_set1_epi8(vrednosti_[0]);
+            for (; poslednji - q >= 16; q += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+                __m128i e = _mm_cmpeq_epi8(x, v0);
+                for (std::size_t k = 1; k < vodeci_; ++k)
+                    e = _mm_or_si128(e, _mm_cmpeq_epi8(x, _mm_set1_epi8(vrednosti_[k])));
+                for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(e)); m; m &= m - 1) {
+                    const char* s = q + __builtin_ctz(m) - r;
+                    if (jeste(s)) {
+                        komad_ = q;
+                        maska_ = m;
+                        return s;
+                    }
+                }
+            }
         }
-        return nullptr;
-    }
-
-    // The same for a text of any case: its rarest place's byte leads.
-    const char* nadji_po_skupovima(const char* p, const char* kraj) const
-    {
-        const std::size_t r = *retki_;
-        const skup_bajtova& vodi = skupovi_[r];
-        if (static_cast<std::size_t>(kraj - p) < duzina_)
-            return nullptr;
-        for (const char* q = p + r; q < kraj; ++q) {
-            if (!vodi[static_cast<unsigned char>(*q)])
-                continue;
-            const char* s = q - r;
-            if (static_cast<std::size_t>(kraj - s) < duzina_)
-                return nullptr;
-            std::size_t k = 0;
-            while (k < duzina_ && skupovi_[k][static_cast<unsigned char>(s[k])])
-                ++k;
-            if (k == duzina_)
-                return s;
-        }
+#endif
+        const skup_bajtova& vodi = skupovi_.empty() ? vodeci_skup_ : skupovi_[r];
+        for (; q <= poslednji; ++q)
+            if (vodi[static_cast<unsigned char>(*q)] && jeste(q - r))
+                return q - r;
         return nullptr;
     }
 
@@ -688,6 +720,11 @@ private:
     std::vector<skup_bajtova> skupovi_;  // a text of any case: each place's bytes
     std::optional<skup_bajtova> reci_;   // a word's bytes, whole words asked
     std::optional<std::size_t> retki_;
+    skup_bajtova vodeci_skup_{};   // the rarest place's bytes
+    std::size_t vodeci_ = 0;       // how many
+    char vrednosti_[4] = {};       // the first four of them
+    const char* komad_ = nullptr;  // the sixteen bytes of the last match found
+    unsigned maska_ = 0;           // their lead bytes from it on
     pretraga::podaci podaci_;
     std::vector<std::string> kodirane_;
 };
@@ -819,9 +856,11 @@ std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_do
     const std::string z = kodiraj(*zamena, ks);
     if (dekodiraj(z, ks) != *zamena)
         return std::nullopt;
+    std::size_t duzina = 0;
     {
         const pretrazivac probni(p, vrsta, ks, false);
-        if (!probni.po_bajtovima() || z.size() > probni.bajtova_pogotka())
+        duzina = probni.bajtova_pogotka();
+        if (!probni.po_bajtovima() || z.size() > duzina)
             return std::nullopt;
     }
     struct promena {
@@ -837,6 +876,13 @@ std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_do
         pretrazivac t(p, vrsta, ks, false);
         t.prodji(linije, od, do_, [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
             char* const b = linije.bajtovi_za_izmenu(i);
+            r.pogodaka += static_cast<std::int64_t>(mesta.size());
+            if (z.size() == duzina) {
+                for (const Tmesto& m : mesta)
+                    std::memcpy(b + m.b_od, z.data(), duzina);
+                r.promene.push_back({i, static_cast<std::uint32_t>(red.size())});
+                return true;
+            }
             std::size_t upisano = mesta[0].b_od, procitano = mesta[0].b_od;
             for (const Tmesto& m : mesta) {
                 std::memmove(b + upisano, b + procitano, m.b_od - procitano);
@@ -848,7 +894,6 @@ std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_do
             std::memmove(b + upisano, b + procitano, red.size() - procitano);
             upisano += red.size() - procitano;
             r.promene.push_back({i, static_cast<std::uint32_t>(upisano)});
-            r.pogodaka += static_cast<std::int64_t>(mesta.size());
             return true;
         });
         return r;
