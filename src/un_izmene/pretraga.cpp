@@ -151,6 +151,12 @@ skup_bajtova bajtovi_za(const std::u16string& uzorak, std::uint32_t opcije, kodn
     return r;
 }
 
+// ASCII is itself in every code page, both ways.
+bool ascii(std::u16string_view z)
+{
+    return std::all_of(z.begin(), z.end(), [](char16_t c) { return c < 0x80; });
+}
+
 std::string predugacko(std::int32_t broj_unosa, std::size_t duzina)
 {
     return "Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
@@ -440,7 +446,8 @@ public:
         std::size_t duzina = red.size();
         for (const Tmesto& m : mesta) {
             if (!stalna)
-                kodirane_.push_back(kodirana_zamena(m.zamena, ks_, broj_unosa));
+                kodirane_.push_back(ascii(m.zamena) ? std::string(m.zamena.begin(), m.zamena.end())
+                                                    : kodirana_zamena(m.zamena, ks_, broj_unosa));
             duzina += (stalna ? stalna->size() : kodirane_.back().size()) - (m.b_do - m.b_od);
         }
         if (duzina > najduza_stavka)
@@ -921,15 +928,24 @@ Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, 
         if (d.redovi[k].duzina > linije.pogled(d.redovi[k].indeks).size())
             duzih += d.redovi[k].duzina;
     linije.rezervisi(0, duzih);
+    // The bytes go over on a few threads, the lengths and the observers' news
+    // after them in order.
+    po_delovima<bool>(static_cast<int>(d.redovi.size()), [&](int od, int do_) {
+        for (int k = od; k < do_; ++k) {
+            const int i = d.redovi[static_cast<std::size_t>(k)].indeks;
+            const std::string_view novi = d.linija(static_cast<std::size_t>(k));
+            if (novi.size() <= linije.pogled(i).size())
+                std::memcpy(linije.bajtovi_za_izmenu(i), novi.data(), novi.size());
+        }
+        return true;
+    });
     for (std::size_t k = 0; k < d.redovi.size(); ++k) {
         const int i = d.redovi[k].indeks;
         const std::string_view novi = d.linija(k);
-        if (novi.size() <= linije.pogled(i).size()) {
-            std::memcpy(linije.bajtovi_za_izmenu(i), novi.data(), novi.size());
+        if (novi.size() <= linije.pogled(i).size())
             linije.izmenjena_na_mestu(i, novi.size());
-        } else {
+        else
             linije.postavi(i, novi);
-        }
     }
     return {d.pogodaka, static_cast<std::int32_t>(d.redovi.size())};
 }
