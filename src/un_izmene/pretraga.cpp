@@ -343,17 +343,11 @@ public:
         const std::u16string* t = p.obican_tekst();
         if (t && !p.razlikuje_velika_mala() && ks != kodna_strana::utf8 &&
             std::none_of(t->begin(), t->end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; })) {
-            for (char16_t c : *t)
-                skupovi_.push_back(
-                    bajtovi_za(izbegnuto(std::u16string(1, c)), PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, ks));
-            bajtovi_su_pogoci_ = std::none_of(skupovi_.begin(), skupovi_.end(),
-                                              [](const skup_bajtova& b) { return b['|']; });
+            // "|" has no other case.
+            bajtovi_su_pogoci_ = t->find(u'|') == std::u16string::npos;
+            bez_razlike_ = t;
             duzina_ = t->size();
         }
-        // A whole word, in an 8-bit code page, is a match with no byte of a
-        // word's character beside it in its entry.
-        if (bajtovi_su_pogoci_ && p.samo_cele_reci())
-            reci_ = bajtovi_za(u"[\\p{L}\\p{N}\\p{M}_]", PCRE2_UTF | PCRE2_UCP, ks);
     }
 
     // Whether the matches are found by their bytes alone, and how many
@@ -473,8 +467,10 @@ private:
     void po_bajtovima(const lista_linija& linije, int od, int do_, std::vector<Tmesto>& mesta, F& f)
     {
         const std::size_t duzina = duzina_;
-        if (!retki_)
+        if (!retki_) {
+            pripremi_bajtove();
             izaberi_redak_bajt(linije, od, do_);
+        }
         for (int i = od; i < do_;) {
             const std::string_view prvi = linije.pogled(i);
             const char* const pocetak = prvi.data();
@@ -516,6 +512,20 @@ private:
                 return;
             i = j;
         }
+    }
+
+    // The bytes of a text of any case, and of a word, made at the first pass
+    // that needs them (a search of one entry does not).
+    void pripremi_bajtove()
+    {
+        if (bez_razlike_)
+            for (char16_t c : *bez_razlike_)
+                skupovi_.push_back(
+                    bajtovi_za(izbegnuto(std::u16string(1, c)), PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, ks_));
+        // A whole word, in an 8-bit code page, is a match with no byte of a
+        // word's character beside it in its entry.
+        if (p_.samo_cele_reci())
+            reci_ = bajtovi_za(u"[\\p{L}\\p{N}\\p{M}_]", PCRE2_UTF | PCRE2_UCP, ks_);
     }
 
     // The searched bytes are found by their rarest byte, as the document's
@@ -723,9 +733,10 @@ private:
     std::optional<std::string> stalna_bajtovi_;
     std::optional<std::string> doslovni_bajtovi_;
     bool bajtovi_su_pogoci_ = false;
-    std::size_t duzina_ = 0;             // a match's bytes, found by them
-    std::vector<skup_bajtova> skupovi_;  // a text of any case: each place's bytes
-    std::optional<skup_bajtova> reci_;   // a word's bytes, whole words asked
+    std::size_t duzina_ = 0;                       // a match's bytes, found by them
+    const std::u16string* bez_razlike_ = nullptr;  // a text of any case, found by its bytes
+    std::vector<skup_bajtova> skupovi_;            // and each of its places' bytes
+    std::optional<skup_bajtova> reci_;             // a word's bytes, whole words asked
     std::optional<std::size_t> retki_;
     skup_bajtova vodeci_skup_{};   // the rarest place's bytes
     std::size_t vodeci_ = 0;       // how many
