@@ -460,11 +460,34 @@ private:
 
     // The places of the searched text's bytes in the entries' text parts,
     // left to right, none overlapping (only their bytes are filled in).
-    // Entries that lie one after another in memory (a loaded document's)
-    // are searched as one run; a place in the times, or across two
-    // entries, is none.
     template <class F>
     void po_bajtovima(const lista_linija& linije, int od, int do_, std::vector<Tmesto>& mesta, F& f)
+    {
+        mesta.clear();
+        svaki_po_bajtovima(
+            linije, od, do_,
+            [&](int, std::string_view, std::size_t b_od) {
+                Tmesto& m = mesta.emplace_back();
+                m.b_od = b_od;
+                m.b_do = b_od + duzina_;
+            },
+            [&](int e, std::string_view red) {
+                const bool dalje = f(e, red, mesta);
+                mesta.clear();
+                return dalje;
+            });
+    }
+
+public:
+    // pogodak(e, red, b_od) for every place of the searched bytes in entry
+    // e's text, then kraj(e, red) once its last is told (false: no more).
+    // Entries that lie one after another in memory (a loaded document's)
+    // are searched as one run; a place in the times, or across two
+    // entries, is none. pogodak may write over the bytes it was given
+    // (the same many of them) when whole words are not asked, since no
+    // later place looks back.
+    template <class P, class K>
+    void svaki_po_bajtovima(const lista_linija& linije, int od, int do_, P&& pogodak, K&& kraj_unosa)
     {
         const std::size_t duzina = duzina_;
         if (!retki_) {
@@ -481,15 +504,15 @@ private:
             int e = i;
             std::string_view red = prvi;
             const char* tekst = nullptr;  // where entry e's text begins, once asked
-            mesta.clear();
-            for (const char* p = pocetak;;) {
-                const char* n = nadji_bajtove(p, kraj);
-                if (!n)
-                    break;
+            bool ima = false;             // a place in entry e
+            const char* dalje = pocetak;  // matches do not overlap
+            const bool do_kraja = kandidati(pocetak, kraj, [&](const char* n) {
+                if (n < dalje)
+                    return true;
                 while (n >= red.data() + red.size()) {
-                    if (!mesta.empty() && !f(e, red, mesta))
-                        return;
-                    mesta.clear();
+                    if (ima && !kraj_unosa(e, red))
+                        return false;
+                    ima = false;
                     red = linije.pogled(++e);
                     tekst = nullptr;
                 }
@@ -498,22 +521,20 @@ private:
                 const char* const kraj_reda = red.data() + red.size();
                 if (n < tekst || n + duzina > kraj_reda ||
                     (reci_ && ((n > tekst && (*reci_)[static_cast<unsigned char>(n[-1])]) ||
-                               (n + duzina < kraj_reda && (*reci_)[static_cast<unsigned char>(n[duzina])])))) {
-                    p = n + 1;
-                    continue;
-                }
-                Tmesto m;
-                m.b_od = static_cast<std::size_t>(n - red.data());
-                m.b_do = m.b_od + duzina;
-                mesta.push_back(m);
-                p = n + duzina;
-            }
-            if (!mesta.empty() && !f(e, red, mesta))
+                               (n + duzina < kraj_reda && (*reci_)[static_cast<unsigned char>(n[duzina])]))))
+                    return true;
+                pogodak(e, red, static_cast<std::size_t>(n - red.data()));
+                ima = true;
+                dalje = n + duzina;
+                return true;
+            });
+            if (!do_kraja || (ima && !kraj_unosa(e, red)))
                 return;
             i = j;
         }
     }
 
+private:
     // The bytes of a text of any case, and of a word, made at the first pass
     // that needs them (a search of one entry does not).
     void pripremi_bajtove()
@@ -563,24 +584,26 @@ private:
                 vrednosti_[vodeci_ - 1] = static_cast<char>(b);
     }
 
-    // The first place at or after p where the searched bytes lie whole
-    // before kraj. The rarest place's byte leads: sixteen bytes at a time
-    // are compared with its few values, a common one costing no call per
-    // place and a rare one leaping as memchr does.
-    const char* nadji_bajtove(const char* p, const char* kraj)
+    // g(s) for every place s in p..kraj where the searched bytes lie whole,
+    // left to right, until g gives false (then false). The rarest place's
+    // byte leads: sixteen bytes at a time are compared with its few values,
+    // so a common one costs no call per place and a rare one leaps as
+    // memchr does.
+    template <class G>
+    bool kandidati(const char* p, const char* kraj, G&& g) const
     {
         const std::size_t r = *retki_, n = duzina_;
         if (static_cast<std::size_t>(kraj - p) < n)
-            return nullptr;
+            return true;
         const char* const poslednji = kraj - n + r;  // the last place of the lead byte
+        const char* const t = doslovni_bajtovi_ ? doslovni_bajtovi_->data() : nullptr;
         const auto jeste = [&](const char* s) {
-            if (!skupovi_.empty()) {
+            if (!t) {
                 for (std::size_t k = 0; k < n; ++k)
                     if (!skupovi_[k][static_cast<unsigned char>(s[k])])
                         return false;
                 return true;
             }
-            const char* t = doslovni_bajtovi_->data();
             if (n > 16)
                 return std::memcmp(s, t, n) == 0;
             for (std::size_t k = 0; k < n; ++k)
@@ -591,20 +614,6 @@ private:
         const char* q = p + r;
 #if defined(__SSE2__)
         if (vodeci_ <= 4) {
-            // The call before found its match in these sixteen bytes: the
-            // places after it are known already.
-            if (komad_ && q >= komad_ && q < komad_ + 16) {
-                for (unsigned m = maska_ & (~0u << (q - komad_)); m; m &= m - 1) {
-                    const char* s = komad_ + __builtin_ctz(m) - r;
-                    if (s + n > kraj)
-                        break;
-                    if (jeste(s)) {
-                        maska_ = m;
-                        return s;
-                    }
-                }
-                q = komad_ + 16;
-            }
             const __m128i v0 = _mm_set1_epi8(vrednosti_[0]);
             for (; poslednji - q >= 16; q += 16) {
                 const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
@@ -613,20 +622,17 @@ private:
                     e = _mm_or_si128(e, _mm_cmpeq_epi8(x, _mm_set1_epi8(vrednosti_[k])));
                 for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(e)); m; m &= m - 1) {
                     const char* s = q + __builtin_ctz(m) - r;
-                    if (jeste(s)) {
-                        komad_ = q;
-                        maska_ = m;
-                        return s;
-                    }
+                    if (jeste(s) && !g(s))
+                        return false;
                 }
             }
         }
 #endif
-        const skup_bajtova& vodi = skupovi_.empty() ? vodeci_skup_ : skupovi_[r];
+        const skup_bajtova& vodi = t ? vodeci_skup_ : skupovi_[r];
         for (; q <= poslednji; ++q)
-            if (vodi[static_cast<unsigned char>(*q)] && jeste(q - r))
-                return q - r;
-        return nullptr;
+            if (vodi[static_cast<unsigned char>(*q)] && jeste(q - r) && !g(q - r))
+                return false;
+        return true;
     }
 
     bool moze_imati(std::string_view red) const
@@ -738,11 +744,9 @@ private:
     std::vector<skup_bajtova> skupovi_;            // and each of its places' bytes
     std::optional<skup_bajtova> reci_;             // a word's bytes, whole words asked
     std::optional<std::size_t> retki_;
-    skup_bajtova vodeci_skup_{};   // the rarest place's bytes
-    std::size_t vodeci_ = 0;       // how many
-    char vrednosti_[4] = {};       // the first four of them
-    const char* komad_ = nullptr;  // the sixteen bytes of the last match found
-    unsigned maska_ = 0;           // their lead bytes from it on
+    skup_bajtova vodeci_skup_{};  // the rarest place's bytes
+    std::size_t vodeci_ = 0;      // how many
+    char vrednosti_[4] = {};      // the first four of them
     pretraga::podaci podaci_;
     std::vector<std::string> kodirane_;
 };
@@ -892,6 +896,25 @@ std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_do
     const std::vector<deo> delovi = po_delovima<deo>(linije.broj(), [&](int od, int do_) {
         deo r;
         pretrazivac t(p, vrsta, ks, false);
+        if (z.size() == duzina && !p.samo_cele_reci()) {
+            // The same many bytes, no neighbour looked at: each match is
+            // written over as it is found.
+            std::int64_t u_unosu = 0;
+            t.svaki_po_bajtovima(
+                linije, od, do_,
+                [&](int i, std::string_view red, std::size_t b_od) {
+                    (void)red;
+                    std::memcpy(linije.bajtovi_za_izmenu(i) + b_od, z.data(), duzina);
+                    ++u_unosu;
+                },
+                [&](int i, std::string_view red) {
+                    r.promene.push_back({i, static_cast<std::uint32_t>(red.size())});
+                    r.pogodaka += u_unosu;
+                    u_unosu = 0;
+                    return true;
+                });
+            return r;
+        }
         t.prodji(linije, od, do_, [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
             char* const b = linije.bajtovi_za_izmenu(i);
             r.pogodaka += static_cast<std::int64_t>(mesta.size());
