@@ -654,6 +654,28 @@ private:
     void dodaj_u_blok(int i, std::string_view red)
     {
         linije_teksta(vrsta_, red, tl_);
+        if (ks_ != kodna_strana::utf8 && !tl_.empty()) {
+            // A byte is a unit, and the lines lie one "|" apart: the whole
+            // text decodes in one step, each "|" between two lines becoming
+            // the block's line break.
+            const char* const od = tl_.front().data();
+            const auto n = static_cast<std::size_t>(tl_.back().data() + tl_.back().size() - od);
+            const std::size_t potrebno = n_ + n + 1;
+            if (blok_.size() < potrebno)
+                blok_.resize(std::max(potrebno, 2 * blok_.size()));
+            if (!lb_.empty())
+                blok_[n_++] = u'\n';
+            dekodiraj(std::string_view(od, n), ks_, blok_.data() + n_);
+            for (std::size_t k = 0; k < tl_.size(); ++k) {
+                const auto pomak = static_cast<std::size_t>(tl_[k].data() - od);
+                if (k > 0)
+                    blok_[n_ + pomak - 1] = u'\n';
+                lb_.push_back({i, static_cast<int>(k), n_ + pomak, tl_[k].size(),
+                               static_cast<std::size_t>(tl_[k].data() - red.data())});
+            }
+            n_ += n;
+            return;
+        }
         for (std::size_t k = 0; k < tl_.size(); ++k) {
             const std::size_t potrebno = n_ + tl_[k].size() + 1;
             if (blok_.size() < potrebno)
