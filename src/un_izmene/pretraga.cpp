@@ -814,7 +814,11 @@ int broj_niti(int unosa)
 {
     if (unosa < 200'000)
         return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // A regular expression over a million entries decodes and searches
+    // every line: four threads took it to twice the file's read, eight to
+    // about its read and a half. A part stays 50,000 entries or more.
+    const unsigned najvise = std::min(8u, static_cast<unsigned>(unosa / 50'000));
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, najvise));
 }
 
 template <class R, class Deo>
