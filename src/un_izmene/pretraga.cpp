@@ -549,8 +549,8 @@ private:
             reci_ = bajtovi_za(u"[\\p{L}\\p{N}\\p{M}_]", PCRE2_UTF | PCRE2_UCP, ks_);
     }
 
-    // The searched bytes are found by their rarest byte, as the document's
-    // first megabyte has it: memchr leaps to the few places it stands at.
+    // The searched bytes are found by their rarest byte (or bytes, of
+    // either case), as the document's first megabyte has them.
     void izaberi_redak_bajt(const lista_linija& linije, int od, int do_)
     {
         std::size_t broj[256] = {};

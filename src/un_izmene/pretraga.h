@@ -52,8 +52,6 @@ public:
     // The searched text itself when every match is exactly it (plain text,
     // case matters), so that its bytes can pass over lines without one.
     const std::u16string* doslovno() const { return doslovno_ ? &obican_tekst_ : nullptr; }
-    // And every place that holds it is a match (no whole words asked).
-    bool svako_pojavljivanje() const { return doslovno_ && !cele_reci_; }
     // The searched text when it is plain, whatever case it asks for, and
     // what else a search of its bytes must know.
     const std::u16string* obican_tekst() const { return obican_ ? &obican_tekst_ : nullptr; }
