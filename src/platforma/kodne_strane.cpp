@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -381,18 +384,49 @@ std::size_t dekodiraj(std::string_view bajtovi, kodna_strana ks, char16_t* izlaz
     const auto* p = reinterpret_cast<const unsigned char*>(bajtovi.data());
     const std::size_t n = bajtovi.size();
     char16_t* d = izlaz;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen ASCII bytes at a time (most of a subtitle's text) widen to
+    // their units as they are, in every code page.
+    const __m128i nula = _mm_setzero_si128();
+    const auto ascii = [&] {
+        for (; i + 16 <= n; i += 16, d += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            if (_mm_movemask_epi8(x) != 0)
+                return;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(x, nula));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(x, nula));
+        }
+    };
+#else
+    const auto ascii = [] {};
+#endif
     if (ks != kodna_strana::utf8) {
         const gornja_polovina& g = *tabele[indeks(ks)];
-        for (std::size_t i = 0; i < n; ++i)
+#if defined(__SSE2__)
+        // In an 8-bit code page each byte is a unit: sixteen widen at once,
+        // and only the bytes of the upper half are looked up after.
+        for (; i + 16 <= n; i += 16, d += 16) {
+            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi8(x, nula));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), _mm_unpackhi_epi8(x, nula));
+            for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(x)); m; m &= m - 1) {
+                const unsigned k = static_cast<unsigned>(__builtin_ctz(m));
+                d[k] = g[p[i + k] - 0x80u];
+            }
+        }
+#endif
+        for (; i < n; ++i)
             *d++ = p[i] < 0x80 ? char16_t(p[i]) : g[p[i] - 0x80u];
         return static_cast<std::size_t>(d - izlaz);
     }
-    std::size_t i = 0;
     while (i < n) {
         const unsigned char c = p[i];
         if (c < 0x80) {
             *d++ = c;
             ++i;
+            if ((i & 15) == 0)
+                ascii();
             continue;
         }
         const std::size_t duz = duzina_sekvence(p + i, n - i);

@@ -185,6 +185,13 @@ void lista_linija::postavi(int i, std::string_view s)
     javi([&](posmatrac_liste& p) { p.promenjena(i); });
 }
 
+void lista_linija::izmenjena_na_mestu(int i, std::size_t duzina)
+{
+    provera(i);
+    s_.skrati(static_cast<std::size_t>(i), std::min(duzina, s_.linija(static_cast<std::size_t>(i)).size()));
+    javi([&](posmatrac_liste& p) { p.promenjena(i); });
+}
+
 void lista_linija::isprazni()
 {
     resetovanje([&] { s_.isprazni(); });

@@ -215,6 +215,13 @@ public:
         izaberi(bio);
     }
 
+    // A pass that writes lines over where they lie, none growing, may do so
+    // on several threads at once through these bytes of line i (no two
+    // lines share theirs); then, one line at a time, izmenjena_na_mestu
+    // gives line i its new length, no greater, and its observers hear of it.
+    char* bajtovi_za_izmenu(int i) { return s_.bajtovi_za_izmenu(static_cast<std::size_t>(i)); }
+    void izmenjena_na_mestu(int i, std::size_t duzina);
+
     // Batch filling without a view update per line; ends with one reset.
     void pocni_punjenje();
     void dodaj_pri_punjenju(std::string_view s);

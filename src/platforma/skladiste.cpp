@@ -325,6 +325,15 @@ void skladiste_linija::zameni(std::size_t i, std::string_view s)
     mozda_sazmi();
 }
 
+void skladiste_linija::skrati(std::size_t i, std::size_t duzina)
+{
+    std::uint64_t& r = refs_[glava_ + i];
+    const std::uint64_t poc = r >> bitova_duzine;
+    zaboravi(r);
+    zivo_ += duzina;
+    r = ref(poc, duzina);
+}
+
 // Replaced and deleted lines leave dead bytes behind; once they outweigh the
 // live ones everything is rewritten into one block, which keeps every change
 // amortised O(1).

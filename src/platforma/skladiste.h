@@ -188,6 +188,10 @@ public:
     template <class F>
     void prepisi(prepis_linija&& p, F&& nov);
 
+    // Line i now holds the first `duzina` of its bytes, not more than it
+    // had, after they were written over where they lie.
+    void skrati(std::size_t i, std::size_t duzina);
+
     void isprazni();
     void dodaj(std::string_view s);
     void umetni(std::size_t i, std::string_view s);

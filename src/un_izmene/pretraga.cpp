@@ -17,10 +17,14 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <memory>
 #include <thread>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 std::string u_utf8(std::u16string_view u)
@@ -75,7 +79,7 @@ std::string poruka_pcre(int kod)
                  : u_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(buf), static_cast<std::size_t>(n)));
 }
 
-pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije)
+pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije, bool jit = true)
 {
     std::unique_ptr<pcre2_compile_context, void (*)(pcre2_compile_context*)> kontekst(pcre2_compile_context_create(
                                                                                           nullptr),
@@ -89,7 +93,8 @@ pcre2_code* prevedi(const std::u16string& uzorak, std::uint32_t opcije)
     if (!kod)
         throw greska("Izraz nije ispravan: " + poruka_pcre(greska_kod) + " (znak " + std::to_string(mesto + 1) + ")");
     // Without a JIT (a platform that lacks it) the interpreter runs the same.
-    pcre2_jit_compile(kod, PCRE2_JIT_COMPLETE);
+    if (jit)
+        pcre2_jit_compile(kod, PCRE2_JIT_COMPLETE);
     return kod;
 }
 
@@ -128,6 +133,30 @@ std::size_t bajtova(const char16_t* p, std::size_t n, kodna_strana ks)
     return b;
 }
 
+// For every byte of an 8-bit code page, whether the one character it
+// stands for is a whole match of `uzorak`: the engine itself says which
+// bytes a plain text's character or a word's letter may be.
+using skup_bajtova = std::array<bool, 256>;
+skup_bajtova bajtovi_za(const std::u16string& uzorak, std::uint32_t opcije, kodna_strana ks)
+{
+    std::unique_ptr<pcre2_code, void (*)(pcre2_code*)> kod(prevedi(uzorak, opcije, false), pcre2_code_free);
+    std::unique_ptr<pcre2_match_data, void (*)(pcre2_match_data*)>
+        podaci(pcre2_match_data_create_from_pattern(kod.get(), nullptr), pcre2_match_data_free);
+    skup_bajtova r{};
+    for (int b = 0; b < 256; ++b) {
+        const std::u16string z = dekodiraj(std::string(1, static_cast<char>(b)), ks);
+        r[static_cast<std::size_t>(b)] = pcre2_match(kod.get(), reinterpret_cast<PCRE2_SPTR>(z.data()), z.size(), 0,
+                                                     PCRE2_ANCHORED | PCRE2_ENDANCHORED, podaci.get(), nullptr) >= 0;
+    }
+    return r;
+}
+
+// ASCII is itself in every code page, both ways.
+bool ascii(std::u16string_view z)
+{
+    return std::all_of(z.begin(), z.end(), [](char16_t c) { return c < 0x80; });
+}
+
 std::string predugacko(std::int32_t broj_unosa, std::size_t duzina)
 {
     return "Zamena bi unos " + std::to_string(broj_unosa) + " produzila na " + std::to_string(duzina) +
@@ -164,10 +193,12 @@ pretraga::pretraga(const Topcije_pretrage& o)
 {
     if (o.trazi.empty())
         throw greska("Unesite tekst koji se trazi");
-    doslovno_ = !o.regularni_izraz && o.razlikuj_velika_mala;
+    obican_ = !o.regularni_izraz;
+    razlikuj_ = o.razlikuj_velika_mala;
+    doslovno_ = obican_ && razlikuj_;
     cele_reci_ = o.cele_reci;
-    if (doslovno_)
-        doslovan_tekst_ = o.trazi;
+    if (obican_)
+        obican_tekst_ = o.trazi;
     std::u16string uzorak = o.regularni_izraz ? o.trazi : izbegnuto(o.trazi);
     // A word's edge: no letter, digit, mark or "_" beside the match (a
     // line break of a block is none of those, as a line's own edge).
@@ -296,13 +327,33 @@ public:
         // they start in the line, none taking in a byte before it, as long
         // as the text holds no character that stands for a byte. A "|"
         // lies between two lines, and no line holds it.
-        if (doslovni_bajtovi_ && p.svako_pojavljivanje() && doslovni_bajtovi_->find('|') == std::string::npos) {
+        if (doslovni_bajtovi_ && doslovni_bajtovi_->find('|') == std::string::npos) {
             const std::u16string& t = *p.doslovno();
-            bajtovi_su_pogoci_ = ks != kodna_strana::utf8 || std::none_of(t.begin(), t.end(), [](char16_t c) {
-                                     return c >= 0xEF80 && c <= 0xEFFF;
-                                 });
+            if (!p.samo_cele_reci())
+                bajtovi_su_pogoci_ = ks != kodna_strana::utf8 || std::none_of(t.begin(), t.end(), [](char16_t c) {
+                                         return c >= 0xEF80 && c <= 0xEFFF;
+                                     });
+            else
+                bajtovi_su_pogoci_ = ks != kodna_strana::utf8;
+            duzina_ = doslovni_bajtovi_->size();
+        }
+        // A plain text of any case in an 8-bit code page: its k-th character
+        // is the k-th byte of a match, one of the bytes whose character the
+        // engine takes for it.
+        const std::u16string* t = p.obican_tekst();
+        if (t && !p.razlikuje_velika_mala() && ks != kodna_strana::utf8 &&
+            std::none_of(t->begin(), t->end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; })) {
+            // "|" has no other case.
+            bajtovi_su_pogoci_ = t->find(u'|') == std::u16string::npos;
+            bez_razlike_ = t;
+            duzina_ = t->size();
         }
     }
+
+    // Whether the matches are found by their bytes alone, and how many
+    // bytes each has then.
+    bool po_bajtovima() const { return bajtovi_su_pogoci_; }
+    std::size_t bajtova_pogotka() const { return duzina_; }
 
     // One entry, line by line.
     void po_linijama(std::string_view red, std::vector<Tmesto>& mesta)
@@ -389,7 +440,8 @@ public:
         std::size_t duzina = red.size();
         for (const Tmesto& m : mesta) {
             if (!stalna)
-                kodirane_.push_back(kodirana_zamena(m.zamena, ks_, broj_unosa));
+                kodirane_.push_back(ascii(m.zamena) ? std::string(m.zamena.begin(), m.zamena.end())
+                                                    : kodirana_zamena(m.zamena, ks_, broj_unosa));
             duzina += (stalna ? stalna->size() : kodirane_.back().size()) - (m.b_do - m.b_od);
         }
         if (duzina > najduza_stavka)
@@ -408,15 +460,40 @@ private:
 
     // The places of the searched text's bytes in the entries' text parts,
     // left to right, none overlapping (only their bytes are filled in).
-    // Entries that lie one after another in memory (a loaded document's)
-    // are searched as one run; a place in the times, or across two
-    // entries, is none.
     template <class F>
     void po_bajtovima(const lista_linija& linije, int od, int do_, std::vector<Tmesto>& mesta, F& f)
     {
-        const std::string& t = *doslovni_bajtovi_;
-        if (!retki_)
+        mesta.clear();
+        svaki_po_bajtovima(
+            linije, od, do_,
+            [&](int, std::string_view, std::size_t b_od) {
+                Tmesto& m = mesta.emplace_back();
+                m.b_od = b_od;
+                m.b_do = b_od + duzina_;
+            },
+            [&](int e, std::string_view red) {
+                const bool dalje = f(e, red, mesta);
+                mesta.clear();
+                return dalje;
+            });
+    }
+
+public:
+    // pogodak(e, red, b_od) for every place of the searched bytes in entry
+    // e's text, then kraj(e, red) once its last is told (false: no more).
+    // Entries that lie one after another in memory (a loaded document's)
+    // are searched as one run; a place in the times, or across two
+    // entries, is none. pogodak may write over the bytes it was given
+    // (the same many of them) when whole words are not asked, since no
+    // later place looks back.
+    template <class P, class K>
+    void svaki_po_bajtovima(const lista_linija& linije, int od, int do_, P&& pogodak, K&& kraj_unosa)
+    {
+        const std::size_t duzina = duzina_;
+        if (!retki_) {
+            pripremi_bajtove();
             izaberi_redak_bajt(linije, od, do_);
+        }
         for (int i = od; i < do_;) {
             const std::string_view prvi = linije.pogled(i);
             const char* const pocetak = prvi.data();
@@ -427,38 +504,53 @@ private:
             int e = i;
             std::string_view red = prvi;
             const char* tekst = nullptr;  // where entry e's text begins, once asked
-            mesta.clear();
-            for (const char* p = pocetak;;) {
-                const char* n = nadji_bajtove(p, kraj);
-                if (!n)
-                    break;
+            bool ima = false;             // a place in entry e
+            const char* dalje = pocetak;  // matches do not overlap
+            const bool do_kraja = kandidati(pocetak, kraj, [&](const char* n) {
+                if (n < dalje)
+                    return true;
                 while (n >= red.data() + red.size()) {
-                    if (!mesta.empty() && !f(e, red, mesta))
-                        return;
-                    mesta.clear();
+                    if (ima && !kraj_unosa(e, red))
+                        return false;
+                    ima = false;
                     red = linije.pogled(++e);
                     tekst = nullptr;
                 }
                 if (!tekst)
                     tekst = red.data() + pocetak_teksta(vrsta_, red);
-                if (n < tekst || n + t.size() > red.data() + red.size()) {
-                    p = n + 1;
-                    continue;
-                }
-                Tmesto m;
-                m.b_od = static_cast<std::size_t>(n - red.data());
-                m.b_do = m.b_od + t.size();
-                mesta.push_back(m);
-                p = n + t.size();
-            }
-            if (!mesta.empty() && !f(e, red, mesta))
+                const char* const kraj_reda = red.data() + red.size();
+                if (n < tekst || n + duzina > kraj_reda ||
+                    (reci_ && ((n > tekst && (*reci_)[static_cast<unsigned char>(n[-1])]) ||
+                               (n + duzina < kraj_reda && (*reci_)[static_cast<unsigned char>(n[duzina])]))))
+                    return true;
+                pogodak(e, red, static_cast<std::size_t>(n - red.data()));
+                ima = true;
+                dalje = n + duzina;
+                return true;
+            });
+            if (!do_kraja || (ima && !kraj_unosa(e, red)))
                 return;
             i = j;
         }
     }
 
-    // The searched bytes are found by their rarest byte, as the document's
-    // first megabyte has it: memchr leaps to the few places it stands at.
+private:
+    // The bytes of a text of any case, and of a word, made at the first pass
+    // that needs them (a search of one entry does not).
+    void pripremi_bajtove()
+    {
+        if (bez_razlike_)
+            for (char16_t c : *bez_razlike_)
+                skupovi_.push_back(
+                    bajtovi_za(izbegnuto(std::u16string(1, c)), PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, ks_));
+        // A whole word, in an 8-bit code page, is a match with no byte of a
+        // word's character beside it in its entry.
+        if (p_.samo_cele_reci())
+            reci_ = bajtovi_za(u"[\\p{L}\\p{N}\\p{M}_]", PCRE2_UTF | PCRE2_UCP, ks_);
+    }
+
+    // The searched bytes are found by their rarest byte (or bytes, of
+    // either case), as the document's first megabyte has them.
     void izaberi_redak_bajt(const lista_linija& linije, int od, int do_)
     {
         std::size_t broj[256] = {};
@@ -468,34 +560,79 @@ private:
                 ++broj[c];
             uzeto += linije.pogled(i).size();
         }
-        const std::string& t = *doslovni_bajtovi_;
+        const auto koliko = [&](std::size_t k) {
+            if (skupovi_.empty())
+                return broj[static_cast<unsigned char>((*doslovni_bajtovi_)[k])];
+            std::size_t z = 0;
+            for (int b = 0; b < 256; ++b)
+                z += skupovi_[k][static_cast<std::size_t>(b)] ? broj[b] : 0;
+            return z;
+        };
         std::size_t r = 0;
-        for (std::size_t k = 1; k < t.size(); ++k)
-            if (broj[static_cast<unsigned char>(t[k])] < broj[static_cast<unsigned char>(t[r])])
+        for (std::size_t k = 1; k < duzina_; ++k)
+            if (koliko(k) < koliko(r))
                 r = k;
         retki_ = r;
+        if (skupovi_.empty()) {
+            vodeci_skup_ = {};
+            vodeci_skup_[static_cast<unsigned char>((*doslovni_bajtovi_)[r])] = true;
+        }
+        const skup_bajtova& vodi = skupovi_.empty() ? vodeci_skup_ : skupovi_[r];
+        vodeci_ = 0;
+        for (int b = 0; b < 256; ++b)
+            if (vodi[static_cast<std::size_t>(b)] && vodeci_++ < 4)
+                vrednosti_[vodeci_ - 1] = static_cast<char>(b);
     }
 
-    // The first place at or after p where the searched bytes lie whole
-    // before kraj.
-    const char* nadji_bajtove(const char* p, const char* kraj) const
+    // g(s) for every place s in p..kraj where the searched bytes lie whole,
+    // left to right, until g gives false (then false). The rarest place's
+    // byte leads: sixteen bytes at a time are compared with its few values,
+    // so a common one costs no call per place and a rare one leaps as
+    // memchr does.
+    template <class G>
+    bool kandidati(const char* p, const char* kraj, G&& g) const
     {
-        const std::string& t = *doslovni_bajtovi_;
-        const std::size_t r = *retki_;
-        if (static_cast<std::size_t>(kraj - p) < t.size())
-            return nullptr;
-        for (const char* q = p + r; q < kraj;) {
-            q = static_cast<const char*>(std::memchr(q, t[r], static_cast<std::size_t>(kraj - q)));
-            if (!q)
-                return nullptr;
-            const char* s = q - r;
-            if (static_cast<std::size_t>(kraj - s) < t.size())
-                return nullptr;
-            if (std::memcmp(s, t.data(), t.size()) == 0)
-                return s;
-            ++q;
+        const std::size_t r = *retki_, n = duzina_;
+        if (static_cast<std::size_t>(kraj - p) < n)
+            return true;
+        const char* const poslednji = kraj - n + r;  // the last place of the lead byte
+        const char* const t = doslovni_bajtovi_ ? doslovni_bajtovi_->data() : nullptr;
+        const auto jeste = [&](const char* s) {
+            if (!t) {
+                for (std::size_t k = 0; k < n; ++k)
+                    if (!skupovi_[k][static_cast<unsigned char>(s[k])])
+                        return false;
+                return true;
+            }
+            if (n > 16)
+                return std::memcmp(s, t, n) == 0;
+            for (std::size_t k = 0; k < n; ++k)
+                if (s[k] != t[k])
+                    return false;
+            return true;
+        };
+        const char* q = p + r;
+#if defined(__SSE2__)
+        if (vodeci_ <= 4) {
+            const __m128i v0 = _mm_set1_epi8(vrednosti_[0]);
+            for (; poslednji - q >= 16; q += 16) {
+                const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+                __m128i e = _mm_cmpeq_epi8(x, v0);
+                for (std::size_t k = 1; k < vodeci_; ++k)
+                    e = _mm_or_si128(e, _mm_cmpeq_epi8(x, _mm_set1_epi8(vrednosti_[k])));
+                for (unsigned m = static_cast<unsigned>(_mm_movemask_epi8(e)); m; m &= m - 1) {
+                    const char* s = q + __builtin_ctz(m) - r;
+                    if (jeste(s) && !g(s))
+                        return false;
+                }
+            }
         }
-        return nullptr;
+#endif
+        const skup_bajtova& vodi = t ? vodeci_skup_ : skupovi_[r];
+        for (; q <= poslednji; ++q)
+            if (vodi[static_cast<unsigned char>(*q)] && jeste(q - r) && !g(q - r))
+                return false;
+        return true;
     }
 
     bool moze_imati(std::string_view red) const
@@ -517,6 +654,28 @@ private:
     void dodaj_u_blok(int i, std::string_view red)
     {
         linije_teksta(vrsta_, red, tl_);
+        if (ks_ != kodna_strana::utf8 && !tl_.empty()) {
+            // A byte is a unit, and the lines lie one "|" apart: the whole
+            // text decodes in one step, each "|" between two lines becoming
+            // the block's line break.
+            const char* const od = tl_.front().data();
+            const auto n = static_cast<std::size_t>(tl_.back().data() + tl_.back().size() - od);
+            const std::size_t potrebno = n_ + n + 1;
+            if (blok_.size() < potrebno)
+                blok_.resize(std::max(potrebno, 2 * blok_.size()));
+            if (!lb_.empty())
+                blok_[n_++] = u'\n';
+            dekodiraj(std::string_view(od, n), ks_, blok_.data() + n_);
+            for (std::size_t k = 0; k < tl_.size(); ++k) {
+                const auto pomak = static_cast<std::size_t>(tl_[k].data() - od);
+                if (k > 0)
+                    blok_[n_ + pomak - 1] = u'\n';
+                lb_.push_back({i, static_cast<int>(k), n_ + pomak, tl_[k].size(),
+                               static_cast<std::size_t>(tl_[k].data() - red.data())});
+            }
+            n_ += n;
+            return;
+        }
         for (std::size_t k = 0; k < tl_.size(); ++k) {
             const std::size_t potrebno = n_ + tl_[k].size() + 1;
             if (blok_.size() < potrebno)
@@ -602,7 +761,14 @@ private:
     std::optional<std::string> stalna_bajtovi_;
     std::optional<std::string> doslovni_bajtovi_;
     bool bajtovi_su_pogoci_ = false;
+    std::size_t duzina_ = 0;                       // a match's bytes, found by them
+    const std::u16string* bez_razlike_ = nullptr;  // a text of any case, found by its bytes
+    std::vector<skup_bajtova> skupovi_;            // and each of its places' bytes
+    std::optional<skup_bajtova> reci_;             // a word's bytes, whole words asked
     std::optional<std::size_t> retki_;
+    skup_bajtova vodeci_skup_{};  // the rarest place's bytes
+    std::size_t vodeci_ = 0;      // how many
+    char vrednosti_[4] = {};      // the first four of them
     pretraga::podaci podaci_;
     std::vector<std::string> kodirane_;
 };
@@ -648,7 +814,11 @@ int broj_niti(int unosa)
 {
     if (unosa < 200'000)
         return 1;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+    // A regular expression over a million entries decodes and searches
+    // every line: four threads took it to twice the file's read, eight to
+    // about its read and a half. A part stays 50,000 entries or more.
+    const unsigned najvise = std::min(8u, static_cast<unsigned>(unosa / 50'000));
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, najvise));
 }
 
 template <class R, class Deo>
@@ -720,13 +890,123 @@ Tzamene_dokumenta zameni_u_dokumentu(const pretraga& p, const Tvrsta_dokumenta& 
     return r;
 }
 
+namespace {
+// A plain text found by its bytes and a replacement of no more bytes, that
+// the code page holds: nothing can be refused, and every line is written
+// over where it lies, on the threads that find its matches, with no new
+// memory. Otherwise nullopt, and nothing has changed.
+std::optional<Tbroj_pogodaka> zameni_na_mestu(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije,
+                                              kodna_strana ks)
+{
+    const std::u16string* zamena = p.stalna_zamena();
+    if (!p.obican_tekst() || !zamena)
+        return std::nullopt;
+    const std::string z = kodiraj(*zamena, ks);
+    if (dekodiraj(z, ks) != *zamena)
+        return std::nullopt;
+    std::size_t duzina = 0;
+    {
+        const pretrazivac probni(p, vrsta, ks, false);
+        duzina = probni.bajtova_pogotka();
+        if (!probni.po_bajtovima() || z.size() > duzina)
+            return std::nullopt;
+    }
+    struct promena {
+        int indeks;
+        std::uint32_t duzina;
+    };
+    struct deo {
+        std::vector<promena> promene;
+        std::int64_t pogodaka = 0;
+    };
+    const std::vector<deo> delovi = po_delovima<deo>(linije.broj(), [&](int od, int do_) {
+        deo r;
+        pretrazivac t(p, vrsta, ks, false);
+        if (z.size() == duzina && !p.samo_cele_reci()) {
+            // The same many bytes, no neighbour looked at: each match is
+            // written over as it is found.
+            std::int64_t u_unosu = 0;
+            t.svaki_po_bajtovima(
+                linije, od, do_,
+                [&](int i, std::string_view red, std::size_t b_od) {
+                    (void)red;
+                    std::memcpy(linije.bajtovi_za_izmenu(i) + b_od, z.data(), duzina);
+                    ++u_unosu;
+                },
+                [&](int i, std::string_view red) {
+                    r.promene.push_back({i, static_cast<std::uint32_t>(red.size())});
+                    r.pogodaka += u_unosu;
+                    u_unosu = 0;
+                    return true;
+                });
+            return r;
+        }
+        t.prodji(linije, od, do_, [&](int i, std::string_view red, const std::vector<Tmesto>& mesta) {
+            char* const b = linije.bajtovi_za_izmenu(i);
+            r.pogodaka += static_cast<std::int64_t>(mesta.size());
+            if (z.size() == duzina) {
+                for (const Tmesto& m : mesta)
+                    std::memcpy(b + m.b_od, z.data(), duzina);
+                r.promene.push_back({i, static_cast<std::uint32_t>(red.size())});
+                return true;
+            }
+            std::size_t upisano = mesta[0].b_od, procitano = mesta[0].b_od;
+            for (const Tmesto& m : mesta) {
+                std::memmove(b + upisano, b + procitano, m.b_od - procitano);
+                upisano += m.b_od - procitano;
+                std::memcpy(b + upisano, z.data(), z.size());
+                upisano += z.size();
+                procitano = m.b_do;
+            }
+            std::memmove(b + upisano, b + procitano, red.size() - procitano);
+            upisano += red.size() - procitano;
+            r.promene.push_back({i, static_cast<std::uint32_t>(upisano)});
+            return true;
+        });
+        return r;
+    });
+    Tbroj_pogodaka b;
+    for (const deo& d : delovi) {
+        for (const promena& m : d.promene)
+            linije.izmenjena_na_mestu(m.indeks, m.duzina);
+        b.pogodaka += d.pogodaka;
+        b.unosa += static_cast<std::int32_t>(d.promene.size());
+    }
+    return b;
+}
+}  // namespace
+
 Tbroj_pogodaka zameni_u_listi(const pretraga& p, const Tvrsta_dokumenta& vrsta, lista_linija& linije, kodna_strana ks)
 {
+    if (const std::optional<Tbroj_pogodaka> b = zameni_na_mestu(p, vrsta, linije, ks))
+        return *b;
     const Tzamene_dokumenta d = zameni_u_dokumentu(p, vrsta, linije, ks);
-    // Room for the new lines at once, rather than growing with each.
-    linije.rezervisi(0, d.bajtova());
+    // A new line no longer than the old goes over the old one's bytes;
+    // only the longer ones take new room, all of it at once.
+    std::size_t duzih = 0;
     for (std::size_t k = 0; k < d.redovi.size(); ++k)
-        linije.postavi(d.redovi[k].indeks, d.linija(k));
+        if (d.redovi[k].duzina > linije.pogled(d.redovi[k].indeks).size())
+            duzih += d.redovi[k].duzina;
+    linije.rezervisi(0, duzih);
+    // The bytes go over on a few threads, the lengths and the observers' news
+    // after them in order.
+    po_delovima<bool>(static_cast<int>(d.redovi.size()), [&](int od, int do_) {
+        for (int k = od; k < do_; ++k) {
+            const int i = d.redovi[static_cast<std::size_t>(k)].indeks;
+            const std::string_view novi = d.linija(static_cast<std::size_t>(k));
+            if (novi.size() <= linije.pogled(i).size())
+                std::memcpy(linije.bajtovi_za_izmenu(i), novi.data(), novi.size());
+        }
+        return true;
+    });
+    for (std::size_t k = 0; k < d.redovi.size(); ++k) {
+        const int i = d.redovi[k].indeks;
+        const std::string_view novi = d.linija(k);
+        if (novi.size() <= linije.pogled(i).size())
+            linije.izmenjena_na_mestu(i, novi.size());
+        else
+            linije.postavi(i, novi);
+    }
     return {d.pogodaka, static_cast<std::int32_t>(d.redovi.size())};
 }
 

@@ -51,9 +51,12 @@ public:
     const std::u16string* stalna_zamena() const { return stalna_ ? &stalna_tekst_ : nullptr; }
     // The searched text itself when every match is exactly it (plain text,
     // case matters), so that its bytes can pass over lines without one.
-    const std::u16string* doslovno() const { return doslovno_ ? &doslovan_tekst_ : nullptr; }
-    // And every place that holds it is a match (no whole words asked).
-    bool svako_pojavljivanje() const { return doslovno_ && !cele_reci_; }
+    const std::u16string* doslovno() const { return doslovno_ ? &obican_tekst_ : nullptr; }
+    // The searched text when it is plain, whatever case it asks for, and
+    // what else a search of its bytes must know.
+    const std::u16string* obican_tekst() const { return obican_ ? &obican_tekst_ : nullptr; }
+    bool razlikuje_velika_mala() const { return razlikuj_; }
+    bool samo_cele_reci() const { return cele_reci_; }
 
     // The search over many lines at once, joined by "\n", for the patterns
     // whose matches inside a line cannot depend on what lies beyond it (no
@@ -85,8 +88,10 @@ private:
     bool stalna_ = true;
     std::u16string stalna_tekst_;
     bool doslovno_ = false;
+    bool obican_ = false;
+    bool razlikuj_ = true;
     bool cele_reci_ = false;
-    std::u16string doslovan_tekst_;
+    std::u16string obican_tekst_;
 };
 
 // A match in an entry: its text line (0-based) and place in that line.

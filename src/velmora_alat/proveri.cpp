@@ -31,7 +31,7 @@ const char* const
     upotreba_proveri = "upotreba:\n"
                        "  velmora_alat proveri ULAZ [--fps R] [--kodna-strana KS] [--cps N] [--duzina N]\n"
                        "                       [--linije N] [--min MS] [--max MS] [--razmak FREJMOVA]\n"
-                       "                       [--iskljuci PRAVILA] [--popravi IZLAZ] [--vreme]\n"
+                       "                       [--iskljuci PRAVILA] [--popravi IZLAZ] [--vreme] [--]\n"
                        "\n"
                        "Ispisuje svaki problem kao \"BROJ: pravilo: vrednost\", pa zbir.\n"
                        "R: broj frejmova (25, 23.976, 24000/1001; podrazumevano 25). KS: UTF-8,\n"
@@ -104,14 +104,26 @@ int proveri(const std::vector<std::string>& a)
     Tpodesavanja_provere pod;
     bool vreme = false;
     constexpr std::int64_t najvise = 1'000'000'000;
+    bool samo_polozajni = false;
     for (std::size_t i = 0; i < a.size(); ++i) {
         const std::string& o = a[i];
-        if (o.rfind("--", 0) != 0) {
+        // A file whose name begins with "--" comes after "--".
+        if (o == "--" && !samo_polozajni) {
+            samo_polozajni = true;
+            continue;
+        }
+        if (samo_polozajni || o.rfind("--", 0) != 0) {
             if (ulaz)
                 throw losi_argumenti{"visak argumenata: " + o};
             ulaz = o;
             continue;
         }
+        // An unknown option takes no value with it: it is named as it is.
+        static const std::set<std::string> poznate = {"--vreme",  "--fps",      "--kodna-strana", "--cps",
+                                                      "--duzina", "--linije",   "--min",          "--max",
+                                                      "--razmak", "--iskljuci", "--popravi"};
+        if (!poznate.contains(o))
+            throw losi_argumenti{"nepoznata opcija: " + o};
         // A second value would silently win over the first.
         if (!navedene.insert(o).second)
             throw losi_argumenti{"opcija " + o + " je navedena dva puta"};

@@ -9,6 +9,7 @@
 //   velmora_alat fps ULAZ IZLAZ OD DO
 //   velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA
 //   velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [...] (zameni.cpp)
+//   velmora_alat proveri ULAZ [...] (proveri.cpp)
 //
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
@@ -21,6 +22,7 @@
 #include "un_sub/un_sub.h"
 #include "un_vremena/un_vremena.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -40,7 +42,7 @@ const char* const upotreba = "upotreba:\n"
                              "  velmora_alat pretvori ULAZ IZLAZ BROJ_FREJMOVA\n"
                              "  velmora_alat proveri ULAZ [OPCIJE] (velmora_alat proveri bez ULAZ: opcije)\n"
                              "  velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [--regex] [--zanemari-velika-mala]\n"
-                             "               [--kodna-strana KS]\n"
+                             "               [--cele-reci] [--kodna-strana KS] [--]\n"
                              "  (uz svaku i --vreme: koliko je trajala svaka faza)\n"
                              "\n"
                              "Vrsta fajla se bira po ekstenziji, .srt ili .sub. POMAK i vremena su za SRT\n"
@@ -225,10 +227,20 @@ int main(int argc, char** argv)
     // first, also for a save of the editor's.
     for (const std::string& p : dovrsi_zurnale())
         std::fprintf(stderr, "velmora_alat: %s\n", tekst_greske(p).c_str());
-    if (argc > 1 && std::string(argv[1]) == "proveri")
-        return alat_proveri(std::vector<std::string>(argv + 2, argv + argc));
+    std::vector<std::string> a(argv + 1, argv + argc);
+    // --vreme may stand before the subcommand, as it may anywhere for the
+    // timing tools: the subcommands that read their own options get it after
+    // their name, where a second one is refused as usual.
+    std::size_t k = 0;
+    while (k < a.size() && a[k] == "--vreme")
+        ++k;
+    if (k > 0 && k < a.size() && (a[k] == "proveri" || a[k] == "zameni"))
+        std::rotate(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(k),
+                    a.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+    if (!a.empty() && a[0] == "proveri")
+        return alat_proveri(std::vector<std::string>(a.begin() + 1, a.end()));
     try {
-        return izvrsi(std::vector<std::string>(argv + 1, argv + argc));
+        return izvrsi(std::move(a));
     } catch (const losi_argumenti& l) {
         std::fprintf(stderr, "velmora_alat: %s\n\n%s", l.poruka.c_str(), upotreba);
         return 2;

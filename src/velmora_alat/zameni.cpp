@@ -22,11 +22,13 @@ namespace {
 const char* const
     upotreba_zamene = "upotreba:\n"
                       "  velmora_alat zameni ULAZ IZLAZ TRAZI ZAMENA [--regex] [--zanemari-velika-mala]\n"
-                      "                      [--kodna-strana KS] [--vreme]\n"
+                      "                      [--cele-reci] [--kodna-strana KS] [--vreme] [--]\n"
                       "\n"
                       "TRAZI i ZAMENA su UTF-8. Uz --regex TRAZI je regularni izraz, a \\1..\\9 u ZAMENI su\n"
-                      "njegove grupe. KS: UTF-8, Windows-1250, Windows-1251, Windows-1252, ISO-8859-2,\n"
-                      "ISO-8859-5; bez nje se kodna strana prepoznaje kao u prozoru.\n";
+                      "njegove grupe. Uz --cele-reci pogodak ne sme imati slovo, cifru ili _ odmah pre\n"
+                      "ili posle sebe. KS: UTF-8, Windows-1250, Windows-1251, Windows-1252, ISO-8859-2,\n"
+                      "ISO-8859-5; bez nje se kodna strana prepoznaje kao u prozoru. Posle -- nijedan\n"
+                      "argument nije opcija (TRAZI ili ZAMENA koji pocinju sa --).\n";
 
 int pogresno(const std::string& poruka)
 {
@@ -47,16 +49,29 @@ int alat_zameni(std::vector<std::string> a)
     std::optional<kodna_strana> zadata;
     std::vector<std::string> polozajni;
     std::set<std::string> navedene;
+    bool samo_polozajni = false;
     for (std::size_t i = 1; i < a.size(); ++i) {
-        const bool opcija = a[i] == "--regex" || a[i] == "--zanemari-velika-mala" || a[i] == "--vreme" ||
-                            a[i] == "--kodna-strana";
+        // A text to search for that begins with "--" comes after "--".
+        if (samo_polozajni || a[i].size() <= 2 || a[i].rfind("--", 0) != 0) {
+            if (a[i] == "--" && !samo_polozajni)
+                samo_polozajni = true;
+            else
+                polozajni.push_back(a[i]);
+            continue;
+        }
+        const bool opcija = a[i] == "--regex" || a[i] == "--zanemari-velika-mala" || a[i] == "--cele-reci" ||
+                            a[i] == "--vreme" || a[i] == "--kodna-strana";
+        if (!opcija)
+            return pogresno("nepoznata opcija: " + a[i]);
         // A second code page would silently win over the first.
-        if (opcija && !navedene.insert(a[i]).second)
+        if (!navedene.insert(a[i]).second)
             return pogresno("opcija " + a[i] + " je navedena dva puta");
         if (a[i] == "--regex") {
             o.regularni_izraz = true;
         } else if (a[i] == "--zanemari-velika-mala") {
             o.razlikuj_velika_mala = false;
+        } else if (a[i] == "--cele-reci") {
+            o.cele_reci = true;
         } else if (a[i] == "--vreme") {
             vreme = true;
         } else if (a[i] == "--kodna-strana") {
@@ -65,8 +80,6 @@ int alat_zameni(std::vector<std::string> a)
             zadata = kodna_strana_po_imenu(a[++i]);
             if (!zadata)
                 return pogresno("nepoznata kodna strana: " + a[i]);
-        } else {
-            polozajni.push_back(a[i]);
         }
     }
     if (polozajni.size() != 4)

@@ -345,3 +345,60 @@ TEST(Zamena, VelikiDokumentPoDelovimaKaoJedanProlaz)
     EXPECT_EQ(l.tekst(5), "{5}{1}a b");
 }
 }  // namespace
+
+namespace {
+// Replace all over a document big enough for threads, in an 8-bit code
+// page: a text of either case and whole words found by their bytes, lines
+// written over where they lie when the replacement is no longer, and new
+// room when it is longer, give what the search of each line alone gives.
+TEST(Zamena, SvojstvoZamenaUListiKaoLinijaPoLinija)
+{
+    // Windows-1250: š Š č Č ą, "˙" and "·" that are no letters, an unused byte.
+    const std::vector<std::string> znaci = {"a",    "b",    "A",    "B",    " ",    "|",    "_",    "1",
+                                            "\x9a", "\x8a", "\xe8", "\xc8", "\xb9", "\xff", "\xb7", "\x98"};
+    std::mt19937 gen(11);
+    lista_linija l;
+    for (int i = 0; i < 210'000; ++i) {
+        std::string red = "{" + std::to_string(i) + "}{1}";
+        for (int j = static_cast<int>(gen() % 10); j > 0; --j)
+            red += znaci[gen() % znaci.size()];
+        l.dodaj(red);
+    }
+    const struct {
+        const char* trazi;
+        const char* zamena;
+        bool velika_mala, cele_reci;
+    } uzorci[] = {
+        {"a", "", true, true},
+        {"ab", "X", false, false},
+        {"\xc5\xa1"
+         "a",
+         "\xc4\x8d", false, true},
+        {"b", "bb", true, false},
+        {"a b", "_", false, true},
+        {"\xc4\x8d", "\xc4\x8c", true, true},
+    };
+    const kodna_strana ks = kodna_strana::windows1250;
+    for (const auto& u : uzorci) {
+        pretraga p(opcije(u.trazi, u.zamena, false, u.velika_mala, u.cele_reci));
+        std::vector<std::string> ocekivano;
+        Tbroj_pogodaka broj;
+        for (int i = 0; i < l.broj(); ++i) {
+            std::int64_t n = 0;
+            const std::optional<std::string> r = zameni_u_unosu(p, vrsta_sub, l.pogled(i), ks, i + 1, nullptr, &n);
+            ocekivano.push_back(r ? *r : std::string(l.pogled(i)));
+            broj.pogodaka += n;
+            broj.unosa += n > 0;
+        }
+        lista_linija u_listi;
+        for (int i = 0; i < l.broj(); ++i)
+            u_listi.dodaj(l.pogled(i));
+        const Tbroj_pogodaka b = zameni_u_listi(p, vrsta_sub, u_listi, ks);
+        EXPECT_EQ(b.pogodaka, broj.pogodaka) << u.trazi;
+        EXPECT_EQ(b.unosa, broj.unosa) << u.trazi;
+        EXPECT_EQ(prebroj_pogotke(p, vrsta_sub, l, ks).pogodaka, broj.pogodaka) << u.trazi;
+        for (int i = 0; i < l.broj(); ++i)
+            ASSERT_EQ(u_listi.pogled(i), ocekivano[static_cast<std::size_t>(i)]) << u.trazi << " " << i;
+    }
+}
+}  // namespace

@@ -139,6 +139,45 @@ TEST_F(Alat, LosiArgumentiDajuUpotrebu)
     EXPECT_THROW(sadrzaj("b.sub"), std::runtime_error);
 }
 
+// The subcommands that read their own options: an unknown one is named and
+// refused whatever stands after it, --vreme may also come before the
+// subcommand, and after "--" nothing is an option.
+TEST_F(Alat, OpcijeProvereIZamene)
+{
+    struct {
+        const char* argumenti;
+        const char* poruka;
+    } const losi[] = {
+        {"zameni a.sub b.sub Prvi X --bogus", "nepoznata opcija: --bogus"},
+        {"zameni --bogus a.sub b.sub Prvi X", "nepoznata opcija: --bogus"},
+        {"zameni a.sub b.sub Prvi X --cele-reci --cele-reci", "opcija --cele-reci je navedena dva puta"},
+        {"--vreme zameni a.sub b.sub Prvi X --vreme", "opcija --vreme je navedena dva puta"},
+        {"zameni a.sub b.sub -- Prvi X --regex", "zameni trazi 4 argumenta"},
+        {"proveri a.sub --bogus", "nepoznata opcija: --bogus"},
+        {"proveri --bogus a.sub", "nepoznata opcija: --bogus"},
+        {"proveri a.sub -- --fps", "visak argumenata: --fps"},
+        {"--vreme proveri a.sub --vreme", "opcija --vreme je navedena dva puta"},
+    };
+    fajl("a.sub", sub_dva);
+    for (const auto& c : losi) {
+        const rezultat r = pokreni(c.argumenti);
+        EXPECT_EQ(r.kod, 2) << c.argumenti;
+        EXPECT_EQ(r.izlaz, "");
+        EXPECT_EQ(r.greske.rfind(std::string("velmora_alat: ") + c.poruka + "\n\nupotreba:\n", 0), 0u) << r.greske;
+    }
+    EXPECT_THROW(sadrzaj("b.sub"), std::runtime_error);
+
+    for (const char* a : {"--vreme zameni a.sub b.sub Prvi X", "--vreme proveri a.sub"}) {
+        const rezultat r = pokreni(a);
+        EXPECT_EQ(r.kod, 0) << a << r.greske;
+        EXPECT_NE(r.izlaz.find("\ncitanje: "), std::string::npos) << a << r.izlaz;
+    }
+    EXPECT_EQ(sadrzaj("b.sub"), "{25}{50}X\r\n{75}{112}Drugi|red\r\n");
+    fajl("c.sub", "{1}{2}--x x--|--x_\r\n");
+    ASSERT_EQ(pokreni("zameni c.sub d.sub --cele-reci -- --x Y").kod, 0);
+    EXPECT_EQ(sadrzaj("d.sub"), "{1}{2}Y x--|--x_\r\n");
+}
+
 // A failure: exit 1 with the program's message, the output left alone.
 TEST_F(Alat, NeuspehDajePorukuPrograma)
 {

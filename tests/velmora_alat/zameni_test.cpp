@@ -82,6 +82,16 @@ TEST_F(AlatZameni, LosiArgumentiDajuUputstvo)
     }
 }
 
+// Whole words as the find dialog's "Samo cele reci": no letter (of the
+// code page too), digit or "_" right beside a match.
+TEST_F(AlatZameni, CeleReci)
+{
+    zapisi_bajtove(folder.fajl("a.sub"), cp1251("{1}{2}je jeste|ije je_ (je) жje\r\n"));
+    ASSERT_EQ(pokreni("zameni a.sub b.sub je JE --cele-reci --kodna-strana Windows-1251"), 0) << greske;
+    EXPECT_EQ(izlaz, "unosa: 1\nkodna strana: Windows-1251\npromenjeno: 1\nzamena: 2\n");
+    EXPECT_EQ(procitaj_bajtove(folder.fajl("b.sub")), cp1251("{1}{2}JE jeste|ije je_ (JE) жje\r\n"));
+}
+
 // The summary that cannot be written is a failure, told on stderr.
 TEST_F(AlatZameni, NeuspeoIspisJeGreska)
 {
