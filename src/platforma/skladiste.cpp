@@ -118,18 +118,17 @@ void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran)
 // written: by a few threads at once for a file's bytes, by a helper thread
 // a step ahead of a fill. Measured on a VM that hands freed memory back to
 // its host, a fresh process after 6 s idle and then a repeat in it
-// (100,000 to 10,000,000 entries, medians of 5 on a busy machine): fresh
+// (100,000 to 10,000,000 entries, medians of 3 on an idle machine): fresh
 // 2 MiB pages cost about 2.5 ms per MiB there, since the host must find
 // each of their pages again, while small pages come from memory it still
-// holds. With big pages the first open was 2 to 7 times slower than the
-// repeat (10,000,000 SUB entries 2.9-3.6 s against 0.55 s, 1,000,000 SRT
-// 0.34-0.43 s against 0.14-0.15 s); small pages faulted one by one as
-// they are written cost a quarter to twice as much on every open. Faulted
-// in ahead, off the reading thread, the first open is within a third of
-// the repeat, mostly less (10,000,000 SUB 0.47-0.60 s against 0.39-0.47 s,
-// 1,000,000 SRT 0.13-0.14 s against 0.12-0.14 s), and the repeat is as
-// fast as with big pages within the noise (1,000,000 SUB 0.064-0.087 s
-// against 0.062-0.067 s, 10,000,000 SRT 1.2-1.25 s against 1.35-1.48 s).
+// holds. With big pages the first open was 2.7 to 5.7 times slower than
+// the repeat (10,000,000 SUB entries 2.98 s against 0.53 s, 1,000,000 SRT
+// 0.44 s against 0.14 s); small pages faulted one by one as they are
+// written cost a quarter to twice as much on every open. Faulted in ahead,
+// off the reading thread, the first open is within a sixth of the repeat
+// (10,000,000 SUB 0.51 s against 0.44 s, 1,000,000 SRT 0.12 s against
+// 0.12 s), and the repeat is as fast as with big pages or faster (at most
+// 8 % slower: 10,000,000 SRT 1.21 s against 1.12 s).
 namespace {
 constexpr std::size_t velik_blok = std::size_t{8} << 20;
 constexpr std::size_t korak_pripreme = std::size_t{2} << 20;
