@@ -259,6 +259,9 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
     ulazni_fajl fajl(ime);
     const auto velicina = static_cast<std::size_t>(fajl.velicina());
     std::string& b = linije.pocni_ucitavanje(velicina, najvise);
+    // Its pages fault in on a few threads while the pieces come in behind
+    // them, as a file read whole does.
+    priprema_strana priprema(b.data(), b.capacity());
     std::size_t od = 0, nul = SIZE_MAX;
     for (;;) {
         const std::size_t n = std::min(velicina_komada, velicina - od);

@@ -6,6 +6,7 @@
 #include "platforma/greske.h"
 #include "platforma/skladiste.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,13 +17,22 @@ std::string procitaj_fajl(const std::string& ime)
     // Read straight into its final place, at most the size the file had
     // when it was opened.
     ulazni_fajl fajl(ime);
+    const auto velicina = static_cast<std::size_t>(fajl.velicina());
     std::string sadrzaj;
-    sadrzaj.reserve(static_cast<std::size_t>(fajl.velicina()));
-    // A big file's bytes in big pages: a hundred megabytes fault in a few
-    // dozen steps, not twenty thousand.
-    trazi_velike_strane(sadrzaj.data(), sadrzaj.capacity());
-    sadrzaj.resize(static_cast<std::size_t>(fajl.velicina()));
-    sadrzaj.resize(fajl.procitaj(0, sadrzaj.data(), sadrzaj.size()));
+    sadrzaj.reserve(velicina);
+    // A big file's pages fault in on a few threads while its bytes come in
+    // behind them, a few megabytes at a time.
+    priprema_strana priprema(sadrzaj.data(), sadrzaj.capacity());
+    constexpr std::size_t korak = std::size_t{4} << 20;
+    while (sadrzaj.size() < velicina) {
+        const std::size_t od = sadrzaj.size(), n = std::min(korak, velicina - od);
+        sadrzaj.resize(od + n);
+        const std::size_t procitano = fajl.procitaj(od, sadrzaj.data() + od, n);
+        if (procitano < n) {  // the file was cut meanwhile
+            sadrzaj.resize(od + procitano);
+            break;
+        }
+    }
     return sadrzaj;
 }
 

@@ -5,8 +5,15 @@
 #include "platforma/greske.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <functional>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -63,9 +70,6 @@ void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t
         } else {
             n = ::mmap(nullptr, bajtova, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (n != MAP_FAILED) {
-                // Big pages: a hundred million references fault in a few
-                // hundred steps instead of two hundred thousand.
-                ::madvise(n, bajtova, MADV_HUGEPAGE);
                 if (sacuvaj)
                     std::memcpy(n, p, sacuvaj);
                 std::free(p);
@@ -110,28 +114,190 @@ void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran)
     std::free(p);
 }
 
-// Measured on a VM that hands freed memory back to its host (1,000,000 and
-// 10,000,000 entries, a fresh process after 6 s idle, then a repeat): with
-// big pages the first open is 2 to 5 times slower than without (zeroing
-// fresh 2 MiB pages the host must find again: 10M SRT 3.9-5.3 s against
-// 1.6-1.9 s), but every open after it is 25 % to twice as fast (10M SUB
-// 0.43-0.46 s against 0.80-0.97 s). Without them only for the file's bytes,
-// the references keeping theirs, changes the same. Giving up more than a
-// tenth of every later open for the first one is no trade, so big pages stay.
-void trazi_velike_strane(const void* p, std::size_t bajtova)
+// Big blocks get pages of the usual size, faulted in before they are
+// written: by a few threads at once for a file's bytes, by a helper thread
+// a step ahead of a fill. Measured on a VM that hands freed memory back to
+// its host, a fresh process after 6 s idle and then a repeat in it
+// (100,000 to 10,000,000 entries, medians of 3 on an idle machine): fresh
+// 2 MiB pages cost about 2.5 ms per MiB there, since the host must find
+// each of their pages again, while small pages come from memory it still
+// holds. With big pages the first open was 2.7 to 5.7 times slower than
+// the repeat (10,000,000 SUB entries 2.98 s against 0.53 s, 1,000,000 SRT
+// 0.44 s against 0.14 s); small pages faulted one by one as they are
+// written cost a quarter to twice as much on every open. Faulted in ahead,
+// off the reading thread, the first open is within a sixth of the repeat
+// (10,000,000 SUB 0.51 s against 0.44 s, 1,000,000 SRT 0.12 s against
+// 0.12 s), and the repeat is as fast as with big pages or faster (at most
+// 8 % slower: 10,000,000 SRT 1.21 s against 1.12 s).
+namespace {
+constexpr std::size_t velik_blok = std::size_t{8} << 20;
+constexpr std::size_t korak_pripreme = std::size_t{2} << 20;
+
+#if defined(__linux__)
+std::size_t velicina_strane()
+{
+    static const std::size_t s = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    return s;
+}
+
+// The whole pages of [p, p + n).
+bool cele_strane(void*& p, std::size_t& n)
+{
+    const std::uintptr_t s = velicina_strane();
+    const std::uintptr_t od = (reinterpret_cast<std::uintptr_t>(p) + s - 1) & ~(s - 1);
+    const std::uintptr_t do_ = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(s - 1);
+    if (do_ <= od)
+        return false;
+    p = reinterpret_cast<void*>(od);
+    n = do_ - od;
+    return true;
+}
+
+// Faults pages in writable without writing them; a system without the
+// request leaves them to fault in as they are written.
+void popuni(void* p, std::size_t n)
+{
+    if (cele_strane(p, n))
+        ::madvise(p, n, MADV_POPULATE_WRITE);
+}
+
+// A few threads that take jobs in turn; they live as long as the process,
+// so a read wakes them instead of starting threads of its own.
+class pomocnici {
+public:
+    static constexpr unsigned najvise = 4;
+    static pomocnici* svi()
+    {
+        // Made once; a process that cannot start a thread faults its pages
+        // in as it writes them.
+        static pomocnici* p = [] {
+            auto* h = new pomocnici;
+            const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, najvise);
+            try {
+                for (unsigned k = 0; k < n; ++k) {
+                    std::thread([h] { h->radi(); }).detach();
+                    ++h->niti_;
+                }
+            } catch (const std::exception&) {
+            }
+            return h->niti_ ? h : nullptr;
+        }();
+        return p;
+    }
+    unsigned niti() const { return niti_; }
+    void dodaj(std::function<void()> posao)
+    {
+        {
+            std::lock_guard<std::mutex> z(m_);
+            poslovi_.push_back(std::move(posao));
+        }
+        cv_.notify_one();
+    }
+
+private:
+    void radi()
+    {
+        for (;;) {
+            std::function<void()> posao;
+            {
+                std::unique_lock<std::mutex> b(m_);
+                cv_.wait(b, [this] { return !poslovi_.empty(); });
+                posao = std::move(poslovi_.front());
+                poslovi_.pop_front();
+            }
+            posao();
+        }
+    }
+    unsigned niti_ = 0;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<std::function<void()>> poslovi_;
+};
+#endif
+}  // namespace
+
+// Shared with the jobs, which may start after the owner is done.
+struct priprema_strana::stanje {
+    char* p = nullptr;
+    std::size_t bajtova = 0;
+    std::atomic<std::size_t> sledeci{0};
+    std::atomic<int> u_toku{0};
+    // The steps are taken in order from the front, so the owner, writing
+    // from there too, finds them in or faults them in beside the threads.
+    void radi()
+    {
+#if defined(__linux__)
+        for (;;) {
+            u_toku.fetch_add(1);
+            const std::size_t od = sledeci.fetch_add(korak_pripreme);
+            if (od < bajtova)
+                popuni(p + od, std::min(korak_pripreme, bajtova - od));
+            if (u_toku.fetch_sub(1) == 1)
+                u_toku.notify_all();
+            if (od >= bajtova)
+                return;
+        }
+#endif
+    }
+};
+
+priprema_strana::priprema_strana(void* p, std::size_t bajtova)
 {
 #if defined(__linux__)
-    if (bajtova < (std::size_t{8} << 20))
+    pomocnici* h = bajtova >= velik_blok ? pomocnici::svi() : nullptr;
+    if (!h)
         return;
-    constexpr std::uintptr_t velika = std::uintptr_t{2} << 20;
-    const auto od = (reinterpret_cast<std::uintptr_t>(p) + velika - 1) & ~(velika - 1);
-    const auto do_ = (reinterpret_cast<std::uintptr_t>(p) + bajtova) & ~(velika - 1);
-    if (do_ > od)
-        ::madvise(reinterpret_cast<void*>(od), do_ - od, MADV_HUGEPAGE);
+    s_ = std::make_shared<stanje>();
+    s_->p = static_cast<char*>(p);
+    s_->bajtova = bajtova;
+    // Faulting pages in is the kernel's work, which runs on every core at
+    // once; four threads take a big file's pages at several GiB/s.
+    for (unsigned k = 0; k < h->niti(); ++k)
+        h->dodaj([s = s_] { s->radi(); });
 #else
     (void)p;
     (void)bajtova;
 #endif
+}
+
+priprema_strana::~priprema_strana()
+{
+    if (!s_)
+        return;
+    // The owner is done with the block: the steps left need no helper.
+    s_->sledeci.store(s_->bajtova);
+    for (int n; (n = s_->u_toku.load()) != 0;)
+        s_->u_toku.wait(n);
+}
+
+void pripremi_strane_uskoro(void* p, std::size_t bajtova)
+{
+#if defined(__linux__)
+    if (pomocnici* h = pomocnici::svi())
+        h->dodaj([p, bajtova] { popuni(p, bajtova); });
+#else
+    (void)p;
+    (void)bajtova;
+#endif
+}
+
+// A step ahead of the fill at `upisano`, only in a big block: there the
+// step's pages fault in on the helper while the fill writes the ones before.
+void skladiste_linija::ispred_punjenja::posle_upisa(char* p, std::size_t upisano, std::size_t kapacitet)
+{
+    if (kapacitet < velik_blok) {
+        granica = kapacitet;
+        return;
+    }
+    if (p != blok) {
+        blok = p;
+        do_ = upisano;
+    }
+    const std::size_t kraj = std::min(kapacitet, std::max(do_, upisano) + 2 * korak_pripreme);
+    if (kraj > do_)
+        pripremi_strane_uskoro(p + do_, kraj - do_);
+    do_ = kraj;
+    granica = kraj == kapacitet ? kapacitet : kraj - korak_pripreme;
 }
 
 void skladiste_linija::isprazni()
@@ -151,6 +317,8 @@ void skladiste_linija::isprazni()
     glava_ = 0;
     zivo_ = 0;
     nova_ = 0;
+    ispred_dodatka_ = {};
+    ispred_refs_ = {};
 }
 
 void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
@@ -158,8 +326,6 @@ void skladiste_linija::rezervisi(std::size_t linija, std::size_t bajtova)
     mesto_pred_velikim(bajtova);
     refs_.rezervisi(refs_.size() + linija);
     dodatak_.reserve(dodatak_.size() + bajtova);
-    // A big room (a timing tool's new lines) faults in as the references do.
-    trazi_velike_strane(dodatak_.data(), dodatak_.capacity());
 }
 
 skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t menja_duzinu, std::size_t starih,
@@ -180,7 +346,6 @@ skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t me
     // Room that is not written to costs no memory: the additions' dead
     // bytes are counted in and never touched.
     p.blok.reserve(bajtova);
-    trazi_velike_strane(p.blok.data(), p.blok.capacity());
     return p;
 }
 
@@ -232,6 +397,8 @@ std::uint64_t skladiste_linija::upisi(std::string_view s)
         dodatak_.append(s);
     }
     zivo_ += s.size();
+    if (dodatak_.size() >= ispred_dodatka_.granica) [[unlikely]]
+        ispred_dodatka_.posle_upisa(dodatak_.data(), dodatak_.size(), dodatak_.capacity());
     return ref(poc, s.size());
 }
 
@@ -244,12 +411,16 @@ void skladiste_linija::zavrsi_novu()
     nova_ = 0;
     zivo_ += duz;
     refs_.push_back(ref(poc, duz));
+    if (dodatak_.size() >= ispred_dodatka_.granica) [[unlikely]]
+        ispred_dodatka_.posle_upisa(dodatak_.data(), dodatak_.size(), dodatak_.capacity());
+    pripremi_ispred_refs();
 }
 
 void skladiste_linija::dodaj(std::string_view s)
 {
     const std::uint64_t r = upisi(s);
     refs_.push_back(r);
+    pripremi_ispred_refs();
 }
 
 void skladiste_linija::otvori_prazninu(std::size_t k)
@@ -365,6 +536,7 @@ void skladiste_linija::mozda_sazmi()
     // Swapped, not moved into: a few live bytes would be copied into the
     // old block, which would then stay.
     dodatak_.swap(nova);
+    ispred_dodatka_ = {};
     duge_ = std::move(duge);
     pocetak_dodatka_ = 0;
     glava_ = 0;
@@ -388,8 +560,6 @@ std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t
     if (bajtova > najvise_bajtova)
         preko_granice();
     arena_.reserve(bajtova);
-    // A big file's bytes in big pages, as a file read whole gets them.
-    trazi_velike_strane(arena_.data(), arena_.capacity());
     mesto_pred_velikim(bajtova);
     deljenje_ = {};
     deljenje_.najvise = najvise;
@@ -407,6 +577,7 @@ std::size_t skladiste_linija::podeli_pristiglo(bool sve)
         if (duz > d.najvise && d.prvi_predug == SIZE_MAX)
             d.prvi_predug = broj();
         refs_.push_back(ref(poc, duz));
+        pripremi_ispred_refs();
         zivo_ += duz;
     };
     // Before the end only whole blocks with a byte after them: the byte

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -21,9 +22,26 @@
 // of its own, and `bajtova` comes back as the block's true size.
 void* promeni_blok(void* p, std::size_t stari, std::size_t& bajtova, std::size_t sacuvaj, bool& mapiran);
 void oslobodi_blok(void* p, std::size_t bajtova, bool mapiran);
-// Asks for big pages over a block of 8 MiB and more (the 2 MiB steps inside
-// it): its pages then fault in a few hundred steps instead of one per 4 KiB.
-void trazi_velike_strane(const void* p, std::size_t bajtova);
+// Faults the pages of a block of 8 MiB and more in, from a few threads at
+// once, while its owner writes it from the front: the block that a file is
+// read into, every byte of which is used. The pages keep what they hold;
+// the owner destroys it once the whole block is written, and the
+// destructor waits for the threads still at it.
+class priprema_strana {
+public:
+    priprema_strana(void* p, std::size_t bajtova);
+    ~priprema_strana();
+    priprema_strana(const priprema_strana&) = delete;
+    priprema_strana& operator=(const priprema_strana&) = delete;
+
+private:
+    struct stanje;
+    std::shared_ptr<stanje> s_;
+};
+// Asks a helper thread to fault those pages in meanwhile: the room just
+// ahead of a fill. The pages keep whatever they hold; where the block has
+// gone meanwhile, what took its place at most gets its pages sooner.
+void pripremi_strane_uskoro(void* p, std::size_t bajtova);
 
 // A growable array of plain values. A big array lives in pages of its own,
 // which the system grows, moves and trims without copying them, so filling
@@ -294,6 +312,22 @@ private:
     // never moves the whole file.
     std::string arena_;
     std::string dodatak_;
+    // Where a fill of a big block stands against the room faulted in ahead
+    // of it: passing `granica` asks for the next step.
+    struct ispred_punjenja {
+        const void* blok = nullptr;
+        std::size_t do_ = 0;
+        std::size_t granica = 0;
+        void posle_upisa(char* p, std::size_t upisano, std::size_t kapacitet);
+    };
+    ispred_punjenja ispred_dodatka_;
+    ispred_punjenja ispred_refs_;
+    void pripremi_ispred_refs()
+    {
+        if (refs_.size() * sizeof(std::uint64_t) >= ispred_refs_.granica) [[unlikely]]
+            ispred_refs_.posle_upisa(reinterpret_cast<char*>(refs_.data()), refs_.size() * sizeof(std::uint64_t),
+                                     refs_.kapacitet() * sizeof(std::uint64_t));
+    }
     std::uint64_t pocetak_dodatka_ = 0;
     niz_vrednosti<std::uint64_t> refs_;
     std::unordered_map<std::uint64_t, std::size_t> duge_;

@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <future>
+
 namespace {
 
 void javi(const std::vector<std::function<void()>>& slusaoci)
@@ -202,13 +204,15 @@ void Teditor::otvori_fajl(const std::string& ime)
         if (!vrsta)
             throw greska_fajla("Datoteka " + ime +
                                " nije ni .srt ni .sub: otvaraju se samo datoteke sa ekstenzijom .srt ili .sub");
-        // The code page comes from the file's first bytes, chosen while
-        // the notice is being mapped and before any line comes in, so the
-        // line screen shows the lines in their code page as they do.
-        kodna_strana prepoznata = kodna_strana::utf8;
-        pokreni_progres([&] { prepoznata = prepoznaj_kodnu_stranu_fajla(ime); });
+        // The code page comes from the file's first bytes, judged on a
+        // thread of its own while the notice is drawn and before any line
+        // comes in, so the line screen shows the lines in their code page
+        // as they do.
+        std::future<kodna_strana> prepoznata = std::async(std::launch::async | std::launch::deferred,
+                                                          [ime] { return prepoznaj_kodnu_stranu_fajla(ime); });
+        pokreni_progres();
         podesi_tip_fajla(vrsta);
-        pocni_kodnu_stranu(prepoznata);
+        pocni_kodnu_stranu(prepoznata.get());
         vrsta->ucitaj(ime);
         prikazi_ucitani_dokument(*vrsta);
         ime_dokumenta_ = sa_folderom(ime);

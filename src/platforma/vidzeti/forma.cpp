@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMargins>
@@ -197,6 +198,11 @@ void forma::postavi_ivice(bool sistemski_meni, bool minimizuj, bool maksimizuj)
     }
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     postavi_klijentsku_velicinu(klijentska.width(), klijentska.height());
+    // The caption's bold font is loaded now rather than at the first
+    // drawing, which for the wait notice falls inside the command it shows.
+    QFont f = font();
+    f.setBold(true);
+    (void)QFontMetrics(f).horizontalAdvance(windowTitle().isEmpty() ? QStringLiteral("Velmora") : windowTitle());
 }
 
 void forma::paintEvent(QPaintEvent* e)
