@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QProcess>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -325,7 +326,10 @@ TEST_F(Video, SamoZvukBrojiPoBrojuFrejmovaDokumenta)
     EXPECT_EQ(plejer().broj_frejmova().imenilac, 1);
     izaberi(1, false);  // frame 200 at 50 a second: 4 s
     ASSERT_TRUE(cekaj([&] { return plejer().na_mestu_je() && plejer().frejm() == 200; }));
-    EXPECT_EQ(plejer().vreme_us(), 4000000);
+    EXPECT_EQ(prozor()->tekst_oznake(), QStringLiteral("00:00:04,000  frejm 200  50 fps"));
+    // Sound alone stops on a sample of its own, at times one before the
+    // time asked for (22.7 us at 44.1 kHz); the frame is what counts.
+    EXPECT_LE(std::llabs(plejer().vreme_us() - 4000000), 1000);
     e->NoviSUB1->trigger();
     ASSERT_TRUE(cekaj([&] { return plejer().broj_frejmova().brojilac == 25; }));
     EXPECT_TRUE(poruke.empty());
