@@ -8,6 +8,8 @@
 // Exit 0 when clean, 3 when problems were found, 1 with the program's
 // message when a file or the tool fails, 2 with the usage text when the
 // arguments are wrong.
+#include "velmora_alat/alat.h"
+
 #include "platforma/greske.h"
 #include "platforma/kodne_strane.h"
 #include "subtitle/kontrole.h"
@@ -39,10 +41,6 @@ const char* const
                        "prepoznaje kao u prozoru). PRAVILA: brojevi ili imena pravila odvojeni zarezom.\n"
                        "--popravi pise popravljen dokument u IZLAZ (iste vrste). Izlazni kod: 0 bez\n"
                        "problema, 3 ima problema, 1 greska fajla ili alata, 2 pogresni argumenti.\n";
-
-struct losi_argumenti {
-    std::string poruka;
-};
 }  // namespace
 
 // The listing and the summaries go to stdout; a failed write there (a full
@@ -249,16 +247,5 @@ int proveri(const std::vector<std::string>& a)
 
 int alat_proveri(const std::vector<std::string>& argumenti)
 {
-    try {
-        return proveri(argumenti);
-    } catch (const losi_argumenti& l) {
-        std::fprintf(stderr, "velmora_alat: %s\n\n%s", l.poruka.c_str(), upotreba_proveri);
-        return 2;
-    } catch (const greska& g) {
-        std::fprintf(stderr, "%s\n", tekst_greske(g.what()).c_str());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return pokreni_alat(upotreba_proveri, [&] { return proveri(argumenti); });
 }

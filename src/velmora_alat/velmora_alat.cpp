@@ -13,6 +13,8 @@
 //
 // Exit 0 on success, 1 with the program's message when a tool or a file
 // fails, 2 with the usage text when the arguments are wrong.
+#include "velmora_alat/alat.h"
+
 #include "platforma/greske.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
@@ -49,11 +51,6 @@ const char* const upotreba = "upotreba:\n"
                              "[-]HH:MM:SS,mmm, za SUB broj frejmova. I i J su pozicije unosa (1, 2, ...).\n"
                              "Broj frejmova: npr. 25, 23.976 (24000/1001), 29.97, 59.94 ili 24000/1001.\n"
                              "fps menja frejmove SUB fajla sa OD na DO; pretvori pravi SUB od SRT i obrnuto.\n";
-
-// Wrong arguments: the message, then the usage text, exit code 2.
-struct losi_argumenti {
-    std::string poruka;
-};
 
 // The kind of a file by its extension, from the program's table of kinds.
 const Tvrsta_dokumenta& vrsta(const std::string& ime)
@@ -216,6 +213,22 @@ int izvrsi(std::vector<std::string> a)
 // The delivery checks (proveri.cpp), with their own usage and exit codes.
 int alat_proveri(const std::vector<std::string>& argumenti);
 
+int pokreni_alat(const char* upotreba, const std::function<int()>& posao)
+{
+    try {
+        return posao();
+    } catch (const losi_argumenti& l) {
+        std::fprintf(stderr, "velmora_alat: %s\n\n%s", l.poruka.c_str(), upotreba);
+        return 2;
+    } catch (const greska& g) {
+        std::fprintf(stderr, "%s\n", tekst_greske(g.what()).c_str());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
 int main(int argc, char** argv)
 {
     // A write past the file size limit is to fail as on a full disk, with
@@ -239,16 +252,5 @@ int main(int argc, char** argv)
                     a.begin() + static_cast<std::ptrdiff_t>(k) + 1);
     if (!a.empty() && a[0] == "proveri")
         return alat_proveri(std::vector<std::string>(a.begin() + 1, a.end()));
-    try {
-        return izvrsi(std::move(a));
-    } catch (const losi_argumenti& l) {
-        std::fprintf(stderr, "velmora_alat: %s\n\n%s", l.poruka.c_str(), upotreba);
-        return 2;
-    } catch (const greska& g) {
-        std::fprintf(stderr, "%s\n", tekst_greske(g.what()).c_str());
-        return 1;
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return pokreni_alat(upotreba, [&] { return izvrsi(std::move(a)); });
 }
