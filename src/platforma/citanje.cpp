@@ -222,13 +222,6 @@ std::uint64_t kraj_teksta(std::string_view b)
     return nul;
 }
 
-std::string procitaj_tekst(const std::string& ime)
-{
-    std::string s = procitaj_fajl(ime);
-    s.resize(static_cast<std::size_t>(kraj_teksta(s)));
-    return s;
-}
-
 namespace {
 // The most lines sledece() gives at once.
 constexpr std::size_t najvise_u_nizu = 256;

@@ -51,10 +51,6 @@ tekst_fajla pregledaj_tekst(ulazni_fajl& fajl);
 // The same for bytes already in memory, without the line count.
 std::uint64_t kraj_teksta(std::string_view bajtovi);
 
-// The whole text of a document's file: at most its size at opening, cut at
-// the first NUL, refused as above.
-std::string procitaj_tekst(const std::string& ime);
-
 class skladiste_linija;
 // The whole text of a document's file, refused as above, straight into a
 // line list's storage as its lines (see skladiste_linija::ucitaj_bajtove):
@@ -63,7 +59,7 @@ class skladiste_linija;
 // there is none.
 std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::size_t najvise);
 
-// The lines of a file's text read in pieces of about a megabyte, split at CR
+// The lines of a file's text read in pieces of 128 KiB, split at CR
 // LF, a lone CR or a lone LF; a break at the very end adds no line.
 class citac_linija {
 public:

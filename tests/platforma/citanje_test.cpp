@@ -213,7 +213,12 @@ TEST_F(Citanje, SamoNuleIzaTekstaSuDopuna)
         EXPECT_EQ(kraj_teksta(b), b.find('\0'));
         const std::string ime = folder.fajl("dopuna.sub");
         zapisi_bajtove(ime, b);
-        EXPECT_EQ(procitaj_tekst(ime), b.substr(0, b.find('\0')));
+        skladiste_linija linije;
+        ucitaj_tekst(linije, ime, SIZE_MAX);
+        redovi_t procitano;
+        for (std::size_t i = 0; i < linije.broj(); ++i)
+            procitano.emplace_back(linije.linija(i));
+        EXPECT_EQ(procitano, kao_lista(b.substr(0, b.find('\0'))));
     }
     // a mark of UTF-8 is 8-bit text
     EXPECT_EQ(kraj_teksta("\xEF\xBB\xBF{1}{2}a"), 10u);
