@@ -436,6 +436,18 @@ void skladiste_linija::mesto_pred_velikim(std::uint64_t bajtova)
         otvori_prazninu(4096);
 }
 
+// The references of a big file's lines get room for a line in 32 bytes at
+// once. That room is pages of its own, which cost nothing until written,
+// so its fill is faulted in ahead from the first line on; grown in steps,
+// every page of it faulted in on the reading thread, under the helpers
+// faulting in the file's own pages, and the read took twice as long.
+void skladiste_linija::mesto_za_ucitavanje(std::uint64_t bajtova)
+{
+    if (refs_.size() == 0 && bajtova >= veliki_spisak * 16)
+        refs_.rezervisi(4096 + bajtova / 32);
+    mesto_pred_velikim(bajtova);
+}
+
 void skladiste_linija::umetni(std::size_t i, std::string_view s)
 {
     const std::uint64_t r = upisi(s);
@@ -548,7 +560,7 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     if (sadrzaj.size() > najvise_bajtova)
         preko_granice();
     arena_ = std::move(sadrzaj);
-    mesto_pred_velikim(arena_.size());
+    mesto_za_ucitavanje(arena_.size());
     deljenje_ = {};
     deljenje_.najvise = najvise;
     return podeli_pristiglo(true);
@@ -560,7 +572,7 @@ std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t
     if (bajtova > najvise_bajtova)
         preko_granice();
     arena_.reserve(bajtova);
-    mesto_pred_velikim(bajtova);
+    mesto_za_ucitavanje(bajtova);
     deljenje_ = {};
     deljenje_.najvise = najvise;
     return arena_;
@@ -573,34 +585,46 @@ std::size_t skladiste_linija::podeli_pristiglo(bool sve)
     deljenje& d = deljenje_;
     const char* p = arena_.data();
     std::size_t kraj = std::min(arena_.size(), d.kraj);
-    auto red = [&](std::size_t poc, std::size_t duz) {
-        if (duz > d.najvise && d.prvi_predug == SIZE_MAX)
-            d.prvi_predug = broj();
-        refs_.push_back(ref(poc, duz));
-        pripremi_ispred_refs();
-        zivo_ += duz;
-    };
     // Before the end only whole blocks with a byte after them: the byte
     // after a CR tells whether an LF belongs to it.
     const std::size_t do_bloka = sve ? kraj : kraj > 64 ? (kraj - 1) / 64 * 64 : 0;
-    // i is where the next line starts; a mark before it is the LF of a
-    // CR LF already taken.
-    for (; d.blok < do_bloka && d.kraj == SIZE_MAX; d.blok += 64) {
-        const std::size_t blok = d.blok;
+    // The state lives in locals and the references are written through a
+    // pointer, room for a block's 64 lines at a time: the loop then keeps
+    // it all in registers. i is where the next line starts; a mark before
+    // it is the LF of a CR LF already taken.
+    std::size_t i = d.i, blok = d.blok, zivo = zivo_;
+    for (; blok < do_bloka && d.kraj == SIZE_MAX; blok += 64) {
+        std::uint64_t* q = refs_.mesto_za(64);
+        std::size_t u_bloku = 0;
         for (std::uint64_t m = oznake(p + blok, std::min<std::size_t>(64, kraj - blok)); m; m &= m - 1) {
             const std::size_t j = blok + static_cast<std::size_t>(__builtin_ctzll(m));
-            if (j < d.i)
+            if (j < i)
                 continue;
             if (p[j] == '\0') {
                 kraj = d.kraj = j;
                 break;
             }
-            red(d.i, j - d.i);
-            d.i = j + 1;
-            if (p[j] == '\r' && d.i < kraj && p[d.i] == '\n')
-                ++d.i;
+            const std::size_t duz = j - i;
+            if (duz > d.najvise && d.prvi_predug == SIZE_MAX) [[unlikely]]
+                d.prvi_predug = broj() + u_bloku;
+            q[u_bloku++] = duz < duga ? i << bitova_duzine | duz : ref(i, duz);
+            zivo += duz;
+            i = j + 1;
+            if (p[j] == '\r' && i < kraj && p[i] == '\n')
+                ++i;
         }
+        refs_.dodaj_upisane(u_bloku);
+        pripremi_ispred_refs();
     }
+    d.i = i;
+    d.blok = blok;
+    zivo_ = zivo;
+    auto red = [&](std::size_t poc, std::size_t duz) {
+        if (duz > d.najvise && d.prvi_predug == SIZE_MAX)
+            d.prvi_predug = broj();
+        refs_.push_back(ref(poc, duz));
+        zivo_ += duz;
+    };
     if (!sve)
         return SIZE_MAX;
     if (d.i < kraj)

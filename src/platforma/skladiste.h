@@ -110,6 +110,15 @@ public:
         n_ += k;
     }
     T* data() { return p_; }
+    // Room for k more values at the end, to be written there and then
+    // counted in by dodaj_upisane().
+    T* mesto_za(std::size_t k)
+    {
+        if (kap_ - n_ < k)
+            rasti(n_ + k);
+        return p_ + n_;
+    }
+    void dodaj_upisane(std::size_t k) { n_ += k; }
     void obrisi_pocetak(std::size_t k)
     {
         std::memmove(p_, p_ + k, (n_ - k) * sizeof(T));
@@ -291,6 +300,7 @@ private:
     // An empty list about to take that many bytes of lines, loaded or
     // filled line by line, gets that room at once when they make a big list.
     void mesto_pred_velikim(std::uint64_t bajtova);
+    void mesto_za_ucitavanje(std::uint64_t bajtova);
 
     std::size_t duzina_duge(std::uint64_t poc) const { return duge_.find(poc)->second; }
     // The reference of a line at `poc`, its length noted in `duge` when long.
