@@ -178,6 +178,43 @@ const slucaj_odbijanja odbijanja[] = {
     {"utf32be_nule", "\0\0\0{\0\0\0001\0\0\0}\0\0\0a"s, utf32},
 };
 
+// A big file is counted in stretches at once; the counts, the text's end
+// and the NUL rule come out as one pass from the start gives them. Every
+// piece's edge gets a break of some kind across it, so whatever edges the
+// stretches have, each case stands at one.
+TEST_F(Citanje, VelikiFajlBrojiSeUDelovimaKaoRedom)
+{
+    const std::string ime = folder.fajl("delovi.txt");
+    constexpr std::size_t komad_citanja = std::size_t{1} << 17;
+    const char* const preko_ivice[][2] = {{"\r", "\n"}, {"\r", "x"},  {"x", "\n"},
+                                          {"\r", "\r"}, {"\n", "\r"}, {"\n", "\n"}};
+    std::mt19937 g(7);
+    std::string s;
+    while (s.size() < 17 * komad) {
+        const std::size_t ivica = (s.size() / komad_citanja + 1) * komad_citanja;
+        const std::size_t duz = g() % 80;
+        if (s.size() + duz + 1 < ivica) {
+            s += std::string(duz, 'a') + (g() % 2 ? "\r\n" : "\n");
+            continue;
+        }
+        s.resize(ivica - 1, 'b');
+        const auto& p = preko_ivice[g() % std::size(preko_ivice)];
+        s += p[0];
+        s += p[1];
+    }
+    uporedi_sa_listom(ime, s);
+    uporedi_sa_listom(ime, s + "\r");  // a lone CR as the very last byte
+    // A NUL at a piece's edge two thirds in, only NULs after it: the text ends there.
+    const std::size_t nul = s.size() * 2 / 3 / komad_citanja * komad_citanja;
+    uporedi_sa_listom(ime, s.substr(0, nul) + std::string(s.size() - nul, '\0'));
+    // A NUL a third in, then NULs and, in a later stretch, one other byte.
+    std::string losa = s.substr(0, s.size() / 3) + std::string(s.size() - s.size() / 3, '\0');
+    losa[losa.size() - 10] = 'z';
+    zapisi_bajtove(ime, losa);
+    ulazni_fajl f(ime);
+    EXPECT_EQ(poruka([&] { pregledaj_tekst(f); }), nul_na(s.size() / 3));
+}
+
 class OdbijanjeTeksta : public Citanje, public ::testing::WithParamInterface<slucaj_odbijanja> {};
 
 // Both readers refuse before the document changes, as a file that cannot be
