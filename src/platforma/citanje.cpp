@@ -355,26 +355,26 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
 {
     ulazni_fajl fajl(ime);
     const auto velicina = static_cast<std::size_t>(fajl.velicina());
-    std::string& b = linije.pocni_ucitavanje(velicina, najvise);
+    niz_vrednosti<char>& b = linije.pocni_ucitavanje(velicina, najvise);
     // Its pages fault in on a few threads while the pieces come in behind
     // them, as a file read whole does.
-    priprema_strana priprema(b.data(), b.capacity());
+    priprema_strana priprema(b.data(), b.kapacitet());
     std::size_t od = 0, nul = SIZE_MAX;
     for (;;) {
         const std::size_t n = std::min(velicina_komada, velicina - od);
-        b.resize(od + n);
-        const std::size_t k = n ? fajl.procitaj(od, b.data() + od, n) : 0;
-        b.resize(od + k);
+        const std::size_t k = n ? fajl.procitaj(od, b.mesto_za(n), n) : 0;
+        b.dodaj_upisane(k);
+        const std::string_view procitano(b.data(), b.size());
         if (od == 0)
-            proveri_oznaku(std::string_view(b).substr(0, uzorak));
+            proveri_oznaku(procitano.substr(0, uzorak));
         if (nul == SIZE_MAX) {
-            if (const void* z = std::memchr(b.data() + od, '\0', k))
+            if (const void* z = k ? std::memchr(b.data() + od, '\0', k) : nullptr)
                 nul = static_cast<std::size_t>(static_cast<const char*>(z) - b.data());
         }
         if (nul != SIZE_MAX) {
             const std::size_t od_provere = std::max(od, nul);
             if (!sve_nule(b.data() + od_provere, od + k - od_provere))
-                odbij_nul(std::string_view(b).substr(0, uzorak), nul);
+                odbij_nul(procitano.substr(0, uzorak), nul);
         }
         od += k;
         if (k < n || od == velicina)

@@ -304,7 +304,7 @@ void skladiste_linija::isprazni()
 {
     // Small buffers are emptied and refilled once per entry: keep their
     // memory. Big ones (a whole file) give it back.
-    std::string().swap(arena_);
+    arena_.oslobodi();
     dodatak_.clear();
     if (dodatak_.capacity() > (1u << 16))
         std::string().swap(dodatak_);
@@ -352,7 +352,7 @@ skladiste_linija::prepis_linija skladiste_linija::pripremi_prepis(std::size_t me
 std::size_t skladiste_linija::zauzeto() const
 {
     // A long line's entry costs about a node of the map.
-    return arena_.capacity() + dodatak_.capacity() + refs_.kapacitet() * sizeof(std::uint64_t) +
+    return arena_.kapacitet() + dodatak_.capacity() + refs_.kapacitet() * sizeof(std::uint64_t) +
            duge_.size() * 4 * sizeof(std::uint64_t) + duge_.bucket_count() * sizeof(void*);
 }
 
@@ -475,7 +475,7 @@ void skladiste_linija::obrisi(std::size_t i)
         ++glava_;
         if (glava_ == refs_.size()) {
             refs_.isprazni();
-            arena_.clear();
+            arena_.isprazni();
             dodatak_.clear();
             duge_.clear();
             pocetak_dodatka_ = 0;
@@ -544,7 +544,7 @@ void skladiste_linija::mozda_sazmi()
     }
     while (refs_.size() > n)
         refs_.pop_back();
-    std::string().swap(arena_);
+    arena_.oslobodi();
     // Swapped, not moved into: a few live bytes would be copied into the
     // old block, which would then stay.
     dodatak_.swap(nova);
@@ -559,19 +559,25 @@ std::size_t skladiste_linija::ucitaj_bajtove(std::string&& sadrzaj, std::size_t 
     isprazni();
     if (sadrzaj.size() > najvise_bajtova)
         preko_granice();
-    arena_ = std::move(sadrzaj);
+    // The bytes are copied into a block of their own, and the string's
+    // freed at once.
+    arena_.rezervisi(sadrzaj.size());
+    if (!sadrzaj.empty())
+        std::memcpy(arena_.mesto_za(sadrzaj.size()), sadrzaj.data(), sadrzaj.size());
+    arena_.dodaj_upisane(sadrzaj.size());
+    std::string().swap(sadrzaj);
     mesto_za_ucitavanje(arena_.size());
     deljenje_ = {};
     deljenje_.najvise = najvise;
     return podeli_pristiglo(true);
 }
 
-std::string& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t najvise)
+niz_vrednosti<char>& skladiste_linija::pocni_ucitavanje(std::size_t bajtova, std::size_t najvise)
 {
     isprazni();
     if (bajtova > najvise_bajtova)
         preko_granice();
-    arena_.reserve(bajtova);
+    arena_.rezervisi(bajtova);
     mesto_za_ucitavanje(bajtova);
     deljenje_ = {};
     deljenje_.najvise = najvise;
@@ -629,7 +635,7 @@ std::size_t skladiste_linija::podeli_pristiglo(bool sve)
         return SIZE_MAX;
     if (d.i < kraj)
         red(d.i, kraj - d.i);
-    arena_.resize(kraj);
+    arena_.skrati_na(kraj);
     pocetak_dodatka_ = kraj;
     refs_.stegni();
     const std::size_t predug = d.prvi_predug;

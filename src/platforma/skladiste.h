@@ -110,6 +110,7 @@ public:
         n_ += k;
     }
     T* data() { return p_; }
+    const T* data() const { return p_; }
     // Room for k more values at the end, to be written there and then
     // counted in by dodaj_upisane().
     T* mesto_za(std::size_t k)
@@ -119,6 +120,8 @@ public:
         return p_ + n_;
     }
     void dodaj_upisane(std::size_t k) { n_ += k; }
+    // Keeps the first k values (k at most size()), the room kept.
+    void skrati_na(std::size_t k) { n_ = k; }
     void obrisi_pocetak(std::size_t k)
     {
         std::memmove(p_, p_ + k, (n_ - k) * sizeof(T));
@@ -261,10 +264,11 @@ public:
 
     // The same for bytes that come in pieces, each split while it is still
     // in the cache: pocni_ucitavanje empties the list and gives the string
-    // the bytes go to (room for `bajtova` made); after each piece
+    // block the bytes go to (room for `bajtova` made, never written: the
+    // pieces go to mesto_za and are counted in by dodaj_upisane); after each piece
     // podeli_pristiglo splits what has come, and with `sve` the rest, which
     // ends the load and returns as ucitaj_bajtove does.
-    std::string& pocni_ucitavanje(std::size_t bajtova, std::size_t najvise = SIZE_MAX);
+    niz_vrednosti<char>& pocni_ucitavanje(std::size_t bajtova, std::size_t najvise = SIZE_MAX);
     std::size_t podeli_pristiglo(bool sve);
 
     // Every line followed by CR LF.
@@ -319,8 +323,9 @@ private:
 
     // Lines loaded from a file stay in `arena_`, which never grows; every
     // line added later goes to `dodatak_`, so an edit of a big loaded list
-    // never moves the whole file.
-    std::string arena_;
+    // never moves the whole file. A raw block: its room is taken without
+    // being written, and freeing it gives the pages back at once.
+    niz_vrednosti<char> arena_;
     std::string dodatak_;
     // Where a fill of a big block stands against the room faulted in ahead
     // of it: passing `granica` asks for the next step.
@@ -401,10 +406,10 @@ void skladiste_linija::prepisi(prepis_linija&& p, F&& nov)
         glava_ = 0;
         pocetak_dodatka_ = 0;
     }
-    // Swapped, not moved into: a short string moved into a long one keeps
-    // the long one's buffer, and the old file would stay resident.
     if (p.sve || u_fajlu == 0)
-        std::string().swap(arena_);
+        arena_.oslobodi();
+    // Swapped, not moved into: a short string moved into a long one keeps
+    // the long one's buffer, and the old additions would stay resident.
     dodatak_.swap(nova);
     std::string().swap(nova);
 }
