@@ -384,8 +384,8 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
     return linije.podeli_pristiglo(true);
 }
 
-citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta)
-    : fajl_(fajl), kraj_(kraj_teksta), komad_(std::make_unique<char[]>(velicina_komada + 64))
+citac_linija::citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta, std::uint64_t od)
+    : fajl_(fajl), kraj_(kraj_teksta), procitano_(od), komad_(std::make_unique<char[]>(velicina_komada + 64))
 {
     nastavak_.reserve(najvise_znakova);
 }

@@ -63,7 +63,8 @@ std::size_t ucitaj_tekst(skladiste_linija& linije, const std::string& ime, std::
 // LF, a lone CR or a lone LF; a break at the very end adds no line.
 class citac_linija {
 public:
-    citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta);
+    // From byte `od` on, a line's start.
+    citac_linija(ulazni_fajl& fajl, std::uint64_t kraj_teksta, std::uint64_t od = 0);
     ~citac_linija();
 
     // The next line, at most its first najvise_znakova bytes (the rest is

@@ -300,6 +300,39 @@ void skladiste_linija::ispred_punjenja::posle_upisa(char* p, std::size_t upisano
     granica = kraj == kapacitet ? kapacitet : kraj - korak_pripreme;
 }
 
+template <>
+void niz_vrednosti<char>::zaboravi_deo(std::size_t od, std::size_t do_)
+{
+#if defined(__linux__)
+    static const std::size_t strana = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t a = (od + strana - 1) / strana * strana, b = do_ / strana * strana;
+    if (mapiran_ && a < b)
+        ::madvise(p_ + a, b - a, MADV_DONTNEED);
+#else
+    (void)od;
+    (void)do_;
+#endif
+}
+
+void skladiste_linija::preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova,
+                                    niz_vrednosti<std::uint64_t>* reference, std::size_t delova, std::size_t zivih)
+{
+    arena_ = std::move(blok);
+    arena_.skrati_na(bajtova);
+    arena_.stegni();
+    pocetak_dodatka_ = bajtova;
+    zivo_ = zivih;
+    for (std::size_t k = 0; k < delova; ++k) {
+        niz_vrednosti<std::uint64_t>& r = reference[k];
+        if (r.size()) {
+            std::memcpy(refs_.mesto_za(r.size()), r.data(), r.size() * sizeof(std::uint64_t));
+            refs_.dodaj_upisane(r.size());
+        }
+        r.oslobodi();
+        pripremi_ispred_refs();
+    }
+}
+
 void skladiste_linija::isprazni()
 {
     // Small buffers are emptied and refilled once per entry: keep their

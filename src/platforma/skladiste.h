@@ -120,6 +120,9 @@ public:
         return p_ + n_;
     }
     void dodaj_upisane(std::size_t k) { n_ += k; }
+    // Gives the pages of [od, do_) back, whose values are dead: they read
+    // as zeros from then on. Only a block of pages of its own has them.
+    void zaboravi_deo(std::size_t od, std::size_t do_);
     // Keeps the first k values (k at most size()), the room kept.
     void skrati_na(std::size_t k) { n_ = k; }
     void obrisi_pocetak(std::size_t k)
@@ -175,6 +178,9 @@ private:
     std::size_t kap_ = 0;
     bool mapiran_ = false;
 };
+
+template <>
+void niz_vrednosti<char>::zaboravi_deo(std::size_t od, std::size_t do_);
 
 class skladiste_linija {
 public:
@@ -273,6 +279,14 @@ public:
 
     // Every line followed by CR LF.
     std::string spojeno_crlf() const;
+
+    // An empty list takes lines already written in a block of their own
+    // (a file's bytes rewritten where they lay): the block becomes the
+    // file's block, cut to its first `bajtova`; the references of the
+    // `delova` arrays, in order, offsets into the block, become its lines,
+    // `zivih` bytes together; each array is freed once its are in.
+    void preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, niz_vrednosti<std::uint64_t>* reference,
+                      std::size_t delova, std::size_t zivih);
 
     // Bytes of all live lines together.
     std::size_t bajtova() const { return zivo_; }

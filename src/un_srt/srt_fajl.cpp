@@ -11,6 +11,7 @@
 #include "platforma/greske.h"
 #include "platforma/dokument.h"
 #include "platforma/progres.h"
+#include "un_srt/srt_delovi.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
@@ -41,8 +42,9 @@ struct punjenje {
 // `ostalo` counts what is left. Inline and with its state in locals of the
 // reader, so that a line costs a few steps.
 struct bafer_linija {
-    bafer_linija(ulazni_fajl& fajl, const tekst_fajla& t)
-        : citac(fajl, t.kraj), iz_fajla(static_cast<long long>(t.linija)),
+    // From byte `od`, an entry's start after the file's first `uzeto` lines.
+    bafer_linija(ulazni_fajl& fajl, const tekst_fajla& t, std::uint64_t od, long long uzeto)
+        : citac(fajl, t.kraj, od), iz_fajla(static_cast<long long>(t.linija) - uzeto),
           ostalo(iz_fajla + (t.prelom_na_kraju ? 2 : 1))
     {
     }
@@ -61,58 +63,6 @@ struct bafer_linija {
     long long ostalo;
     std::string_view niz[256];
 };
-
-// The compact canonical form of the time at t (HH?MM?SS?mmm, separators
-// whatever they are): its first eight characters as a word and its ninth;
-// true when it is canonical, as srt_zapis_u_ms judges: nine digits, hours
-// at most 23, minutes and seconds at most 59.
-inline bool kanonsko_vreme(const char* t, std::uint64_t& prvih8, unsigned char& deveti)
-{
-    std::uint64_t x;
-    std::uint32_t y;
-    std::memcpy(&x, t, 8);
-    std::memcpy(&y, t + 8, 4);
-    // bytes 0 1 3 4 6 7 of the time, then 9 and 10
-    prvih8 = (x & 0xFFFFu) | ((x >> 8) & 0xFFFF0000u) | ((x >> 16) & 0xFFFF00000000u) |
-             (static_cast<std::uint64_t>((y >> 8) & 0xFFFFu) << 48);
-    deveti = static_cast<unsigned char>(y >> 24);
-    constexpr std::uint64_t visoko = 0xF0F0F0F0F0F0F0F0u, trojke = 0x3030303030303030u, sestice = 0x0606060606060606u;
-    const std::uint64_t d = prvih8 - trojke;  // the digits' values, once they are digits
-    const auto h = static_cast<unsigned>(d & 0xFF) * 10 + static_cast<unsigned>((d >> 8) & 0xFF);
-    return ((prvih8 & visoko) == trojke) & (((prvih8 + sestice) & visoko) == trojke) &
-           (static_cast<unsigned>(deveti) - unsigned{'0'} <= 9) & (h <= 23) & (((d >> 16) & 0xFF) <= 5) &
-           (((d >> 32) & 0xFF) <= 5);
-}
-
-// Positions 1-12 and 18-29 of a time line, each in compact form, with the
-// separators: the first 20 characters of the entry line. False when either
-// is no canonical form; the general conversions then decide.
-inline bool kanonska_vremena(std::string_view t, char* red)
-{
-    if (t.size() < 29)
-        return false;
-    if constexpr (std::endian::native != std::endian::little) {
-        // The words below are laid out as a little-endian machine lays them.
-        static constexpr std::size_t mesta[9] = {0, 1, 3, 4, 6, 7, 9, 10, 11};
-        for (std::size_t i = 0; i < 9; ++i) {
-            red[i] = t[mesta[i]];
-            red[10 + i] = t[17 + mesta[i]];
-        }
-        red[9] = red[19] = '-';
-        return srt_zapis_u_ms(std::string_view(red, 9)) >= 0 && srt_zapis_u_ms(std::string_view(red + 10, 9)) >= 0;
-    }
-    std::uint64_t a, b;
-    unsigned char a9, b9;
-    if (!kanonsko_vreme(t.data(), a, a9) || !kanonsko_vreme(t.data() + 17, b, b9))
-        return false;
-    const std::uint64_t drugi = a9 | std::uint64_t{'-'} << 8 | b << 16;
-    const std::uint32_t treci = static_cast<std::uint32_t>(b >> 48) | std::uint32_t{b9} << 16 |
-                                std::uint32_t{'-'} << 24;
-    std::memcpy(red, &a, 8);
-    std::memcpy(red + 8, &drugi, 8);
-    std::memcpy(red + 16, &treci, 4);
-    return true;
-}
 
 // The text lines of the entry being read: in the entry line after its
 // times, joined by "|", each line's length kept.
@@ -135,7 +85,14 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
     ulazni_fajl fajl(ime_fajla);
     const tekst_fajla t = pregledaj_tekst(fajl);
     k.memo_srt1.isprazni();
-    bafer_linija buf(fajl, t);
+    // A big file's first stretches are built on threads; the rest, or all
+    // when they could not be, line by line below.
+    srt_delovi delovi = srt_procitaj_delove(fajl, t.kraj);
+    const bool iz_delova = delovi.unosa > 0;
+    if (!iz_delova)
+        delovi = srt_delovi{};
+    const auto uzeto = static_cast<long long>(delovi.linija);
+    bafer_linija buf(fajl, t, delovi.od, uzeto);
     // The buffer's first line, and the file's lines read and not yet taken.
     std::string_view prva;
     const std::string_view *sledeca = nullptr, *kraj_niza = nullptr;
@@ -154,13 +111,15 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
         --buf.ostalo;
         uzmi_prvu();
     };
-    uzmi_prvu();
+    if (!iz_delova)
+        uzmi_prvu();
 
     lista_linija& linije = k.linije;
     linije.isprazni();
-    const long long c0 = buf.ostalo;
-    // Entry lines are shorter than the file's own lines: the file's size is room enough.
-    linije.rezervisi(static_cast<std::size_t>(c0 / 4), static_cast<std::size_t>(t.kraj));
+    const long long c0 = buf.ostalo + uzeto;
+    // Entry lines are shorter than the file's own lines: the size of what
+    // is read line by line is room enough.
+    linije.rezervisi(static_cast<std::size_t>(c0 / 4), static_cast<std::size_t>(t.kraj - delovi.od));
     napredak.pocni(c0);
     // The entry being built: its line so far, its characters of times and
     // the lengths of its text lines; the last entry's stay after it is added.
@@ -170,7 +129,30 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
     std::size_t duz_vremena = 0;
     try {
         punjenje p(linije);
-        for (;;) {
+        if (iz_delova) {
+            linije.preuzmi_blok(std::move(delovi.blok), delovi.bajtova, delovi.reference.data(),
+                                delovi.reference.size(), delovi.zivih);
+            k.memo_linija.isprazni();
+            prvi = false;
+            // The progress as the entries would have told it one by one.
+            long long osnova = 0;
+            for (std::size_t d = 0; d < delovi.koraci.size(); ++d) {
+                long long u = osnova;
+                const niz_vrednosti<std::uint16_t>& koraci = delovi.koraci[d];
+                for (std::size_t e = 0; e < koraci.size(); ++e) {
+                    u += koraci[e];
+                    napredak.javi(u);
+                }
+                osnova += static_cast<long long>(delovi.linija_dela[d]);
+                delovi.koraci[d].oslobodi();
+            }
+            red = linije.skladiste().linija(static_cast<std::size_t>(linije.broj() - 1));
+            duzine = std::move(delovi.duzine);
+            duz_vremena = 20;
+            uzmi_prvu();
+        }
+        // After the threads' entries the loop goes on as after any entry.
+        for (; !iz_delova || buf.ostalo >= 3;) {
             while (buf.ostalo > 0 && prva.empty())
                 dalje();
             if (buf.ostalo == 0)

@@ -8,6 +8,8 @@
 #include "pomoc/dokument.h"
 #include "pomoc/fajlovi.h"
 #include "pomoc/sopstveni_dokument.h"
+#include "platforma/citanje.h"
+#include "un_srt/srt_delovi.h"
 #include "un_srt/un_srt.h"
 #include "un_str/un_str.h"
 
@@ -327,6 +329,139 @@ TEST_F(ModelSrt, PisanjeKaoKrozBafere)
         const ishod ocekivano = posle([&] { model_pisanja(d, napredak, model); }, unosi, model);
         ASSERT_EQ(posle([&] { srt_zapamti_fajl(pravi); }, unosi, pravi), ocekivano)
             << i << ": " << testing::PrintToString(unosi);
+    }
+}
+
+// ---- a big file read in stretches on threads ---------------------------------
+
+// Files of a few stretches: mostly entries the threads build, with every
+// kind of line break, runs of empty lines and text lines near the longest
+// an entry line takes, now and then one that sends the rest to the
+// sequential reader.
+std::string srt_za_niti(std::mt19937& g, std::size_t bajtova)
+{
+    const char* const prelomi[] = {"\r\n", "\n", "\r"};
+    const int vrsta = static_cast<int>(g() % 4);  // one kind of break, or all mixed
+    auto prelom = [&] { return prelomi[vrsta < 3 ? vrsta : static_cast<int>(g() % 3)]; };
+    std::string s;
+    for (unsigned i = g() % 3; i-- > 0;)
+        s += prelom();
+    for (int u = 1; s.size() < bajtova; ++u) {
+        s += std::to_string(u);
+        s += prelom();
+        char t[40];
+        auto d = [&](unsigned m) { return static_cast<unsigned>(g() % m); };
+        std::snprintf(t, sizeof t, "%02u:%02u:%02u,%03u --> %02u:%02u:%02u,%03u", d(24), d(60), d(60), d(1000), d(24),
+                      d(60), d(60), d(1000));
+        s += t;
+        if (g() % 60 == 0) {
+            s += prelom();
+            s += std::string(4075 - g() % 6, 'd');  // the entry line just fits
+        } else {
+            for (unsigned l = 1 + g() % 3; l-- > 0;) {
+                s += prelom();
+                s += g() % 10 ? "tekst " + std::to_string(g() % 1000) : std::string("a|b");
+            }
+        }
+        s += prelom();
+        for (unsigned i = 1 + (g() % 4 == 0 ? g() % 3 : 0); i-- > 0;)
+            s += prelom();
+    }
+    return s;
+}
+
+class NitiSrt : public ModelSrt {
+protected:
+    void TearDown() override
+    {
+        srt_postavi_delove(std::uint64_t{4} << 20, 0);
+        ModelSrt::TearDown();
+    }
+    // What the read leaves on threads against the same bytes read line by line.
+    void uporedi(const std::string& bajtovi, unsigned niti, const std::string& opis)
+    {
+        const std::string ime = folder.fajl("niti" + std::to_string(broj_++) + ".srt");
+        zapisi_bajtove(ime, bajtovi);
+        srt_postavi_delove(UINT64_MAX, 0);
+        const ishod ocekivano = posle([&] { srt_ucitaj_fajl(ime); });
+        srt_postavi_delove(1, niti);
+        ASSERT_EQ(posle([&] { srt_ucitaj_fajl(ime); }), ocekivano) << opis;
+        std::remove(ime.c_str());
+    }
+    // Entries the threads built of it.
+    std::size_t unosa_iz_niti(const std::string& bajtovi, unsigned niti)
+    {
+        const std::string ime = folder.fajl("delovi.srt");
+        zapisi_bajtove(ime, bajtovi);
+        srt_postavi_delove(1, niti);
+        ulazni_fajl f(ime);
+        return srt_procitaj_delove(f, pregledaj_tekst(f).kraj).unosa;
+    }
+    int broj_ = 0;
+};
+
+TEST_F(NitiSrt, IstoKaoRedPoRed)
+{
+    std::mt19937 g(77);
+    for (int i = 0; i < 120; ++i) {
+        const std::string s = srt_za_niti(g, 20000 + g() % 40000);
+        // the stretch edges move with the number of threads
+        const unsigned niti = 1 + static_cast<unsigned>(i % 4);
+        uporedi(s, niti, std::to_string(i) + " (" + std::to_string(niti) + " niti)");
+        if (HasFatalFailure())
+            return;
+    }
+    // and the threads did build them: a clean file is taken whole but its last stretch
+    std::mt19937 g2(5);
+    EXPECT_GT(unosa_iz_niti(srt_za_niti(g2, 60000), 4), 0u);
+}
+
+// Every edge of a stretch inside a CR LF, and on either side of it.
+TEST_F(NitiSrt, IvicaUPreloma)
+{
+    std::string osnova;
+    for (int u = 1; osnova.size() < 30000; ++u)
+        osnova += std::to_string(u) + "\r\n00:00:01,000 --> 00:00:02,000\r\nred " + std::to_string(u) + "\r\n\r\n";
+    for (std::size_t dodatak = 0; dodatak < 24; ++dodatak) {
+        // padding at the end moves every edge by a few bytes
+        const std::string s = osnova + std::string(dodatak, '\r');
+        uporedi(s, 4, "dodatak " + std::to_string(dodatak));
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// Off the fast path in a middle stretch: the rest is read line by line from
+// the last entry the threads built, to the same entries, labels, scratch
+// lists, progress and message.
+TEST_F(NitiSrt, VanBrzogPutaUSredini)
+{
+    struct slucaj {
+        const char* opis;
+        std::string umetak;  // an entry or lines put in at the middle
+    };
+    const slucaj slucajevi[] = {
+        {"vreme nije kanonsko", "9999\r\n 1:02:03,004 -->  1:02:04,  5\r\nsredina\r\n\r\n"},
+        {"predugacak unos", "9999\r\n00:00:01,000 --> 00:00:02,000\r\n" + std::string(3000, 'a') + "\r\n" +
+                                std::string(1100, 'b') + "\r\n\r\n"},
+        {"red duzi od 4096", "9999\r\n00:00:01,000 --> 00:00:02,000\r\n" + std::string(5000, 'c') + "\r\n\r\n"},
+        {"deo bez praznog reda", "9999\r\n00:00:01,000 --> 00:00:02,000\r\n" +
+                                     [] {
+                                         std::string t;
+                                         for (int i = 0; i < 2000; ++i)
+                                             t += "bez praznog " + std::to_string(i) + "\n";
+                                         return t;
+                                     }() +
+                                     "\r\n"},
+        {"los broj vremena", "9999\r\nxx:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"},
+    };
+    std::mt19937 g(3);
+    const std::string pre = srt_za_niti(g, 18000), posle_ = srt_za_niti(g, 18000);
+    for (const slucaj& s : slucajevi) {
+        const std::string bajtovi = pre + s.umetak + posle_;
+        uporedi(bajtovi, 4, s.opis);
+        // the first stretch was built on a thread, the rest line by line
+        EXPECT_GT(unosa_iz_niti(bajtovi, 4), 0u) << s.opis;
     }
 }
 }  // namespace
