@@ -125,6 +125,10 @@ std::int64_t prvi_pocetak(const char* b, std::uint64_t od, std::uint64_t e, char
     return nema;
 }
 
+// The stretch's bytes are read in pieces of this size, each built while it
+// is in the cache.
+constexpr std::size_t komad = std::size_t{1} << 18;
+
 // Builds the entries of a stretch from its first entry start to the next
 // stretch's, as the sequential reader builds them on its fast path. Bytes
 // at or after the next stretch's start are read only once that stretch has
@@ -132,12 +136,21 @@ std::int64_t prvi_pocetak(const char* b, std::uint64_t od, std::uint64_t e, char
 // are the next thread's, never touched. The entry lines are written where
 // the file's lines were, never past the line being read. False off the
 // fast path.
-bool gradi(char* b, deo& d, deo& sledeci, std::uint64_t pocetak)
+bool gradi(ulazni_fajl& fajl, char* b, deo& d, deo& sledeci, std::uint64_t pocetak, std::uint64_t procitano)
 {
-    // Lines end before `granica`; `konacna` once it is the next stretch's first entry.
-    std::uint64_t granica = d.do_, r = pocetak, w = pocetak;
+    // Lines end before `granica`, first the end of what was read of the
+    // stretch; `konacna` once it is the next stretch's first entry.
+    std::uint64_t granica = procitano, r = pocetak, w = pocetak;
     bool konacna = false;
     auto prosiri = [&] {
+        if (granica < d.do_) {
+            // The next piece, read while the one before is still in the cache.
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(komad, d.do_ - granica));
+            if (fajl.procitaj(granica, b + granica, n) != n)
+                return false;
+            granica += n;
+            return true;
+        }
         if (konacna)
             return false;
         const std::int64_t p = sledeci.sacekaj_pocetak();
@@ -263,9 +276,11 @@ srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
         const unsigned hw = std::thread::hardware_concurrency();
         n = std::clamp(hw > 1 ? hw - 1 : 1u, 1u, najvise_niti);
     }
-    // n stretches of one size and a last one of half that size's n-th
-    // part, which the reader takes line by line after the others.
-    const std::uint64_t duz = kraj * 2 / (2 * n + 1);
+    // n stretches of one size and a last one of an eighth of that, which
+    // the reader takes line by line after the others: it only waits
+    // meanwhile, and a last stretch of half a stretch took it 12 ms of a
+    // 85 ms read of 1,000,000 entries, against 5 ms.
+    const std::uint64_t duz = kraj * 8 / (8 * n + 1);
     std::vector<deo> delovi(n + 1);
     for (unsigned k = 0; k <= n; ++k) {
         delovi[k].od = duz * k;
@@ -283,13 +298,14 @@ srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
         deo& d = delovi[k];
         try {
             const std::size_t n_deo = static_cast<std::size_t>(d.do_ - d.od);
-            // The last stretch's bytes are read only as far as its first entry needs.
+            // Only as much is read as the first entry needs; the rest of a
+            // stretch comes in pieces as it is built, the last one's not at all.
             std::size_t procitano = 0;
             std::int64_t p = k == 0 ? 0 : nema;
             char pre = '\n';
             if (k > 0 && fajl.procitaj(d.od - 1, &pre, 1) != 1)
                 throw kratak_fajl{};
-            for (std::size_t zeli = k == n ? std::min<std::size_t>(n_deo, 1 << 16) : n_deo;;) {
+            for (std::size_t zeli = std::min(n_deo, komad);;) {
                 if (fajl.procitaj(d.od + procitano, b + d.od + procitano, zeli - procitano) != zeli - procitano)
                     throw kratak_fajl{};
                 procitano = zeli;
@@ -303,7 +319,7 @@ srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
             if (k < n && p >= 0) {
                 d.reference.rezervisi(n_deo / 64);
                 d.koraci.rezervisi(n_deo / 64);
-                d.dobar = gradi(b, d, delovi[k + 1], static_cast<std::uint64_t>(p));
+                d.dobar = gradi(fajl, b, d, delovi[k + 1], static_cast<std::uint64_t>(p), d.od + procitano);
             }
         } catch (...) {
             if (d.pocetak.load() == ceka)

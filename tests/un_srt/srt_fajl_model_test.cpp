@@ -338,10 +338,13 @@ TEST_F(ModelSrt, PisanjeKaoKrozBafere)
 // kind of line break, runs of empty lines and text lines near the longest
 // an entry line takes, now and then one that sends the rest to the
 // sequential reader.
-std::string srt_za_niti(std::mt19937& g, std::size_t bajtova)
+// `vrsta`: CR LF, LF or CR alone, or all mixed (3), where a CR and an LF
+// in a row make one break and the entries run together; -1: any.
+std::string srt_za_niti(std::mt19937& g, std::size_t bajtova, int vrsta = -1)
 {
     const char* const prelomi[] = {"\r\n", "\n", "\r"};
-    const int vrsta = static_cast<int>(g() % 4);  // one kind of break, or all mixed
+    if (vrsta < 0)
+        vrsta = static_cast<int>(g() % 4);
     auto prelom = [&] { return prelomi[vrsta < 3 ? vrsta : static_cast<int>(g() % 3)]; };
     std::string s;
     for (unsigned i = g() % 3; i-- > 0;)
@@ -411,9 +414,16 @@ TEST_F(NitiSrt, IstoKaoRedPoRed)
         if (HasFatalFailure())
             return;
     }
+    // stretches of several of the pieces a thread reads them in
+    for (int i = 0; i < 3; ++i) {
+        uporedi(srt_za_niti(g, 3000000 + g() % 100000), 4, "veliki " + std::to_string(i));
+        if (HasFatalFailure())
+            return;
+    }
     // and the threads did build them: a clean file is taken whole but its last stretch
     std::mt19937 g2(5);
-    EXPECT_GT(unosa_iz_niti(srt_za_niti(g2, 60000), 4), 0u);
+    for (int vrsta = 0; vrsta < 3; ++vrsta)
+        EXPECT_GT(unosa_iz_niti(srt_za_niti(g2, 60000, vrsta), 4), 0u) << vrsta;
 }
 
 // Every edge of a stretch inside a CR LF, and on either side of it.
@@ -456,7 +466,7 @@ TEST_F(NitiSrt, VanBrzogPutaUSredini)
         {"los broj vremena", "9999\r\nxx:00:01,000 --> 00:00:02,000\r\nA\r\n\r\n"},
     };
     std::mt19937 g(3);
-    const std::string pre = srt_za_niti(g, 18000), posle_ = srt_za_niti(g, 18000);
+    const std::string pre = srt_za_niti(g, 18000, 0), posle_ = srt_za_niti(g, 18000, 0);
     for (const slucaj& s : slucajevi) {
         const std::string bajtovi = pre + s.umetak + posle_;
         uporedi(bajtovi, 4, s.opis);
