@@ -237,10 +237,10 @@ public:
     // During a fill of an empty list: entry lines of at most 4095
     // characters already written in a block of their own (see
     // skladiste_linija::preuzmi_blok).
-    void preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, niz_vrednosti<std::uint64_t>* reference,
-                      std::size_t delova, std::size_t zivih)
+    void preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, uzastopni_redovi* delovi, std::size_t delova,
+                      std::size_t zivih)
     {
-        s_.preuzmi_blok(std::move(blok), bajtova, reference, delova, zivih);
+        s_.preuzmi_blok(std::move(blok), bajtova, delovi, delova, zivih);
     }
 
     std::size_t zauzeto() const { return s_.zauzeto(); }

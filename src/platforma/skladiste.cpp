@@ -314,8 +314,8 @@ void niz_vrednosti<char>::zaboravi_deo(std::size_t od, std::size_t do_)
 #endif
 }
 
-void skladiste_linija::preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova,
-                                    niz_vrednosti<std::uint64_t>* reference, std::size_t delova, std::size_t zivih)
+void skladiste_linija::preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, uzastopni_redovi* delovi,
+                                    std::size_t delova, std::size_t zivih)
 {
     arena_ = std::move(blok);
     arena_.skrati_na(bajtova);
@@ -323,12 +323,15 @@ void skladiste_linija::preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajt
     pocetak_dodatka_ = bajtova;
     zivo_ = zivih;
     for (std::size_t k = 0; k < delova; ++k) {
-        niz_vrednosti<std::uint64_t>& r = reference[k];
-        if (r.size()) {
-            std::memcpy(refs_.mesto_za(r.size()), r.data(), r.size() * sizeof(std::uint64_t));
-            refs_.dodaj_upisane(r.size());
+        niz_vrednosti<std::uint16_t>& d = delovi[k].duzine;
+        std::uint64_t* q = refs_.mesto_za(d.size());
+        std::uint64_t poc = delovi[k].od;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            q[i] = poc << bitova_duzine | d[i];
+            poc += d[i];
         }
-        r.oslobodi();
+        refs_.dodaj_upisane(d.size());
+        d.oslobodi();
         pripremi_ispred_refs();
     }
 }

@@ -182,6 +182,13 @@ private:
 template <>
 void niz_vrednosti<char>::zaboravi_deo(std::size_t od, std::size_t do_);
 
+// Lines of a block laid one after another from `od` on: their lengths, in
+// order, 2 bytes a line where a reference takes 8.
+struct uzastopni_redovi {
+    std::uint64_t od = 0;
+    niz_vrednosti<std::uint16_t> duzine;
+};
+
 class skladiste_linija {
 public:
     std::size_t broj() const { return refs_.size() - glava_; }
@@ -282,11 +289,11 @@ public:
 
     // An empty list takes lines already written in a block of their own
     // (a file's bytes rewritten where they lay): the block becomes the
-    // file's block, cut to its first `bajtova`; the references of the
-    // `delova` arrays, in order, offsets into the block, become its lines,
-    // `zivih` bytes together; each array is freed once its are in.
-    void preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, niz_vrednosti<std::uint64_t>* reference,
-                      std::size_t delova, std::size_t zivih);
+    // file's block, cut to its first `bajtova`; the lines of the `delova`
+    // runs, in order, become its lines, `zivih` bytes together; each run's
+    // lengths are freed once its lines are in.
+    void preuzmi_blok(niz_vrednosti<char>&& blok, std::size_t bajtova, uzastopni_redovi* delovi, std::size_t delova,
+                      std::size_t zivih);
 
     // Bytes of all live lines together.
     std::size_t bajtova() const { return zivo_; }

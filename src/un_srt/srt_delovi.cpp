@@ -61,8 +61,8 @@ struct deo {
     std::uint64_t upisano = 0;  // the end of its last entry line
     std::uint64_t linija = 0;   // lines from its start (the file's start for the first) to kraj
     std::size_t zivih = 0;
-    niz_vrednosti<std::uint64_t> reference;
-    niz_vrednosti<std::uint16_t> koraci;
+    uzastopni_redovi redovi;
+    niz_vrednosti<std::uint8_t> koraci;
     std::vector<std::uint32_t> duzine;
 
     void objavi(std::int64_t p)
@@ -244,11 +244,11 @@ bool gradi(ulazni_fajl& fajl, char* b, deo& d, deo& sledeci, std::uint64_t pocet
         if (s == 1 && poc_reda >= d.do_)
             return false;
         const std::uint64_t korak = linija - prijavljeno;
-        if (korak > UINT16_MAX)
+        if (korak > UINT8_MAX)
             return false;
         prijavljeno = linija;
-        d.reference.push_back(poc_unosa << 24 | duz_unosa);
-        d.koraci.push_back(static_cast<std::uint16_t>(korak));
+        d.redovi.duzine.push_back(static_cast<std::uint16_t>(duz_unosa));
+        d.koraci.push_back(static_cast<std::uint8_t>(korak));
         d.zivih += duz_unosa;
     }
     if (s < 0)
@@ -317,7 +317,8 @@ srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
             }
             d.objavi(p);
             if (k < n && p >= 0) {
-                d.reference.rezervisi(n_deo / 64);
+                d.redovi.od = static_cast<std::uint64_t>(p);
+                d.redovi.duzine.rezervisi(n_deo / 64);
                 d.koraci.rezervisi(n_deo / 64);
                 d.dobar = gradi(fajl, b, d, delovi[k + 1], static_cast<std::uint64_t>(p), d.od + procitano);
             }
@@ -358,8 +359,8 @@ srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
     for (unsigned k = 0; k < j; ++k) {
         ishod.linija += delovi[k].linija;
         ishod.zivih += delovi[k].zivih;
-        ishod.unosa += delovi[k].reference.size();
-        ishod.reference.push_back(std::move(delovi[k].reference));
+        ishod.unosa += delovi[k].redovi.duzine.size();
+        ishod.redovi.push_back(std::move(delovi[k].redovi));
         ishod.koraci.push_back(std::move(delovi[k].koraci));
         ishod.linija_dela.push_back(delovi[k].linija);
     }

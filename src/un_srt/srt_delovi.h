@@ -70,13 +70,13 @@ inline bool kanonska_vremena(std::string_view t, char* red)
 // What the threads built of a file's first stretches, which the reader
 // takes into the entry list before it goes on from `od` line by line.
 struct srt_delovi {
-    niz_vrednosti<char> blok;                             // the entry lines, in place of the file's bytes
-    std::size_t bajtova = 0;                              // the block's bytes up to the last entry line's end
-    std::size_t zivih = 0;                                // the entry lines' bytes together
-    std::vector<niz_vrednosti<std::uint64_t>> reference;  // each stretch's entry lines
+    niz_vrednosti<char> blok;              // the entry lines, in place of the file's bytes
+    std::size_t bajtova = 0;               // the block's bytes up to the last entry line's end
+    std::size_t zivih = 0;                 // the entry lines' bytes together
+    std::vector<uzastopni_redovi> redovi;  // each stretch's entry lines
     // For each entry in order, the lines from the one before (or the
     // file's start) to the next entry's first line.
-    std::vector<niz_vrednosti<std::uint16_t>> koraci;
+    std::vector<niz_vrednosti<std::uint8_t>> koraci;
     std::vector<std::uint64_t> linija_dela;  // each stretch's lines, from its first entry on
     std::size_t unosa = 0;
     std::vector<std::uint32_t> duzine;  // the last entry's text lines

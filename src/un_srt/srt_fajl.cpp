@@ -130,15 +130,15 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
     try {
         punjenje p(linije);
         if (iz_delova) {
-            linije.preuzmi_blok(std::move(delovi.blok), delovi.bajtova, delovi.reference.data(),
-                                delovi.reference.size(), delovi.zivih);
+            linije.preuzmi_blok(std::move(delovi.blok), delovi.bajtova, delovi.redovi.data(), delovi.redovi.size(),
+                                delovi.zivih);
             k.memo_linija.isprazni();
             prvi = false;
             // The progress as the entries would have told it one by one.
             long long osnova = 0;
             for (std::size_t d = 0; d < delovi.koraci.size(); ++d) {
                 long long u = osnova;
-                const niz_vrednosti<std::uint16_t>& koraci = delovi.koraci[d];
+                const niz_vrednosti<std::uint8_t>& koraci = delovi.koraci[d];
                 for (std::size_t e = 0; e < koraci.size(); ++e) {
                     u += koraci[e];
                     napredak.javi(u);
