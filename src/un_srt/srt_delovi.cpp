@@ -266,10 +266,15 @@ void srt_postavi_delove(std::uint64_t najmanje, unsigned niti)
     zadate_niti.store(niti);
 }
 
+bool srt_za_delove(std::uint64_t kraj)
+{
+    return kraj >= najmanje_za_delove.load() && kraj >= 64;
+}
+
 srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj)
 {
     srt_delovi ishod;
-    if (kraj < najmanje_za_delove.load() || kraj < 64)
+    if (!srt_za_delove(kraj))
         return ishod;
     unsigned n = zadate_niti.load();
     if (n == 0) {

@@ -89,6 +89,8 @@ struct srt_delovi {
 // small, when no thread can be had, or when the first stretch does not
 // read so. Every thread is joined before it returns.
 srt_delovi srt_procitaj_delove(ulazni_fajl& fajl, std::uint64_t kraj);
+// Whether a text of `kraj` bytes is big enough for that.
+bool srt_za_delove(std::uint64_t kraj);
 
 // Tests compare the threaded read with the sequential one on the same
 // bytes, and reach stretch edges in small files: texts of `najmanje` bytes

@@ -86,7 +86,17 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
     const tekst_fajla t = pregledaj_tekst(fajl);
     k.memo_srt1.isprazni();
     // A big file's first stretches are built on threads; the rest, or all
-    // when they could not be, line by line below.
+    // when they could not be, line by line below. The document held so far
+    // goes first, so that two big files are never held at once, but only
+    // once the file's start reads: a file that cannot be read leaves the
+    // document as it was.
+    lista_linija& linije = k.linije;
+    const bool velik = srt_za_delove(t.kraj);
+    if (velik) {
+        char proba[4096];
+        fajl.procitaj(0, proba, sizeof proba);
+        linije.isprazni();
+    }
     srt_delovi delovi = srt_procitaj_delove(fajl, t.kraj);
     const bool iz_delova = delovi.unosa > 0;
     if (!iz_delova)
@@ -114,8 +124,8 @@ void srt_ucitaj_fajl(Tdokument& k, progres& napredak, const std::string& ime_faj
     if (!iz_delova)
         uzmi_prvu();
 
-    lista_linija& linije = k.linije;
-    linije.isprazni();
+    if (!velik)
+        linije.isprazni();
     const long long c0 = buf.ostalo + uzeto;
     // Entry lines are shorter than the file's own lines: the size of what
     // is read line by line is room enough.
