@@ -86,30 +86,32 @@ struct deo {
 std::int64_t prvi_pocetak(const char* b, std::uint64_t od, std::uint64_t e, char pre)
 {
     std::uint64_t i = od;
+    // Moves i past the line that holds it; false when the bytes before e
+    // do not tell where that line ends.
+    auto preko_reda = [&] {
+        const char* p = prelom(b + i, b + e);
+        if (p == b + e || (*p == '\r' && p + 1 == b + e))
+            return false;
+        i = static_cast<std::uint64_t>(p - b) + 1;
+        if (*p == '\r' && b[i] == '\n')
+            ++i;
+        return true;
+    };
     if (pre == '\r') {
         if (i >= e)
             return nema;
         if (b[i] == '\n')
             ++i;
-    } else if (pre != '\n') {
-        const char* p = prelom(b + i, b + e);
-        if (p == b + e || (*p == '\r' && p + 1 == b + e))
-            return nema;
-        i = static_cast<std::uint64_t>(p - b) + 1;
-        if (*p == '\r' && b[i] == '\n')
-            ++i;
+    } else if (pre != '\n' && !preko_reda()) {
+        return nema;
     }
     bool posle_praznog = false;
     while (i < e) {
         if (!je_prelom(b[i])) {
             if (posle_praznog)
                 return static_cast<std::int64_t>(i);
-            const char* p = prelom(b + i, b + e);
-            if (p == b + e || (*p == '\r' && p + 1 == b + e))
+            if (!preko_reda())
                 return nema;
-            i = static_cast<std::uint64_t>(p - b) + 1;
-            if (*p == '\r' && b[i] == '\n')
-                ++i;
             posle_praznog = false;
             continue;
         }
